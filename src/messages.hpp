@@ -1,0 +1,23 @@
+// The program's fixed texts.
+#pragma once
+
+#include <string_view>
+
+namespace tarvello::messages {
+
+inline constexpr std::string_view banner = "Tarvello ver 1.1\nOrmesk\nValdrane\n\n";
+
+// The usage text; the program's name goes between its first two pieces.
+inline constexpr std::string_view usage_before_name = "Format: ";
+inline constexpr std::string_view usage_after_name =
+    " [Start] <switches> <value>\n\n"
+    "Values are accurate up to 4,294,967,294\n\n"
+    "[] means mandatory, <> means optional\n"
+    "Switches: c/C -=> designates <value> as count of primes\n"
+    "          e/E -=> designates <value> as ending value to check\n";
+
+inline constexpr std::string_view wrong_arguments = "Wrong arguments";
+
+inline constexpr std::string_view elapsed = "\nElapsed clock ticks: ";
+
+}  // namespace tarvello::messages

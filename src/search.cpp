@@ -1,0 +1,59 @@
+// The search run and its report.
+#include "search.hpp"
+
+#include <charconv>
+
+#include "field.hpp"
+#include "messages.hpp"
+#include "small_primes.hpp"
+#include "wheel/wheel.hpp"
+
+namespace tarvello {
+
+namespace {
+
+// Odd starts stay; an even one moves up to the next odd number, except 2,
+// which is itself prime and is listed by the small-primes phase.
+std::uint32_t raise_even_start(std::uint32_t prime) {
+    return prime % 2 == 0 && prime != 2 ? prime + 1 : prime;
+}
+
+}  // namespace
+
+void quit(std::uint32_t strt, Services& services) {
+    // Unsigned subtraction gives the whole elapsed count even if the readings
+    // pass 2^32 during the run.
+    std::uint32_t const elapsed = services.clock() - strt;
+    std::array<char, 11> digits{};
+    auto const end = std::to_chars(digits.data(), digits.data() + digits.size(), elapsed).ptr;
+    services.write(messages::elapsed);
+    services.write({digits.data(), static_cast<std::size_t>(end - digits.data())});
+    services.write(" ");
+    services.exit(0);
+}
+
+void run_search(RunState state, Services& services) {
+    std::uint32_t cnt = 0;
+    state.prime = raise_even_start(state.prime);
+    if (state.prime < wheel::first_spoke) {
+        list_small_primes(state, cnt, services);
+        state.prime = wheel::first_spoke;
+    }
+    std::optional<wheel::Candidate> placed = wheel::place(state.prime);
+    std::uint32_t const strt = services.clock();
+    if (!placed) quit(strt, services);
+
+    wheel::Candidate candidate = *placed;
+    while (cnt < state.arg) {
+        if (state.endcnt != 0 && candidate.prime > state.endcnt) break;
+        if (wheel::test(candidate.prime)) {
+            ++cnt;
+            services.write(Field(candidate.prime).text());
+        }
+        if (services.key_waiting()) break;
+        if (!wheel::step(candidate)) break;
+    }
+    quit(strt, services);
+}
+
+}  // namespace tarvello

@@ -1,0 +1,40 @@
+// The four services the program takes from its platform. The program gets
+// them from its caller: the POSIX ones in tarvello itself, recording ones in
+// the tests. None reports a failure; each platform deals with its own.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace tarvello {
+
+class Services {
+public:
+    // Puts text on standard output in call order, nothing held back from a
+    // watcher beyond what the platform promises.
+    virtual void write(std::string_view text) = 0;
+
+    // True when a keystroke is waiting. Never waits, and leaves the
+    // keystroke for the next reader.
+    virtual bool key_waiting() = 0;
+
+    // Timer ticks since program start, 1,573,040 a day (about 18.2 a
+    // second), modulo 2^32. Readings never fall during a run.
+    virtual std::uint32_t clock() = 0;
+
+    // Ends the process once all text is out. Never returns.
+    [[noreturn]] void exit(int status) {
+        end_process(status);
+        std::abort();  // an end_process that returned has broken its contract
+    }
+
+protected:
+    ~Services() = default;
+
+private:
+    // Ends the process, or (in tests) leaves by an exception.
+    virtual void end_process(int status) = 0;
+};
+
+}  // namespace tarvello

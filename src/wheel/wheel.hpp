@@ -1,0 +1,47 @@
+// The wheel: the numbers from 17 up that can be prime, and the verdict on
+// each. Placing puts a start value on the wheel, stepping moves a candidate
+// to the next wheel number, and the test decides primality by trial division.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "gaps.hpp"
+
+namespace tarvello::wheel {
+
+// A walk's counter: its remainder modulo 5760 indexes the gap table, and it
+// only ever grows. Walks start one whole turn in (index 0) so that a start one
+// above a multiple of 30030 can sit one index earlier, at the step 30031 ->
+// 30047, without the counter going below zero. From there a run up to 2^32
+// takes fewer than 2^32 / 30030 x 5760 (about 824 million) steps, so a 32-bit
+// counter never wraps.
+inline constexpr std::uint32_t first_position = spokes;
+
+struct Candidate {
+    std::uint32_t prime;   // the wheel number under test
+    std::uint32_t prmplc;  // its position counter
+};
+
+// The first wheel number at or above start (start odd and at least 17), or
+// nothing when that number would lie above 2^32 - 1.
+std::optional<Candidate> place(std::uint32_t start);
+
+// Moves c to the next wheel number. At the top of the range, where that
+// number would pass 2^32 - 1, c stays as it is and the answer is false.
+[[nodiscard]] inline bool step(Candidate& c) {
+    std::uint32_t const gap = inc[c.prmplc % spokes];
+    if (c.prime > std::numeric_limits<std::uint32_t>::max() - gap) return false;
+    c.prime += gap;
+    ++c.prmplc;
+    return true;
+}
+
+// floor(sqrt(p)), exact for every 32-bit p: see test.cpp.
+std::uint32_t psqrt(std::uint32_t p);
+
+// True when p is prime, for every 32-bit p.
+bool test(std::uint32_t p);
+
+}  // namespace tarvello::wheel
