@@ -1,0 +1,63 @@
+// Services that record what the program writes, with a scripted keyboard and
+// clock, so that whole runs can be driven inside the test process.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line.hpp"
+#include "services.hpp"
+
+namespace tarvello::testing {
+
+class RecordingServices final : public Services {
+public:
+    // Thrown where the program would end the process.
+    struct Exited {
+        int status;
+    };
+
+    std::string output;
+    std::size_t polls = 0;
+    std::optional<std::size_t> key_at_poll;  // 0: waiting at the first poll
+    std::uint32_t ticks = 0;                 // the next clock reading
+    std::uint32_t ticks_per_reading = 0;
+
+    void write(std::string_view text) override { output.append(text); }
+
+    bool key_waiting() override { return key_at_poll && polls++ >= *key_at_poll; }
+
+    std::uint32_t clock() override {
+        std::uint32_t const reading = ticks;
+        ticks += ticks_per_reading;
+        return reading;
+    }
+
+private:
+    void end_process(int status) override { throw Exited{status}; }
+};
+
+struct Outcome {
+    std::string output;
+    int status;
+};
+
+// Runs the program on args (without the program's name) to its end.
+inline Outcome run(std::vector<std::string> const& args, RecordingServices& services) {
+    std::vector<char const*> argv{"tarvello"};
+    for (auto const& arg : args) argv.push_back(arg.c_str());
+    try {
+        run_program(static_cast<int>(argv.size()), argv.data(), services);
+    } catch (RecordingServices::Exited const& exited) {
+        return {services.output, exited.status};
+    }
+}
+
+inline Outcome run(std::vector<std::string> const& args) {
+    RecordingServices services;
+    return run(args, services);
+}
+
+}  // namespace tarvello::testing

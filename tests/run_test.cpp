@@ -1,0 +1,132 @@
+// Whole runs inside the test process, on recording services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expected_output.hpp"
+#include "recording_services.hpp"
+
+namespace tarvello::testing {
+namespace {
+
+struct RunCase {
+    std::vector<std::string> args;
+    std::string after_banner;
+};
+
+void PrintTo(RunCase const& c, std::ostream* os) {
+    *os << "tarvello";
+    for (auto const& arg : c.args) *os << " '" << arg << "'";
+}
+
+class Runs : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(Runs, WriteExactlyTheirTextAndExitWithZero) {
+    auto const outcome = run(GetParam().args);
+    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+std::string const none = report(0);
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Runs,
+    ::testing::Values(
+        RunCase{{}, usage("tarvello")}, RunCase{{"5", "x", "3"}, "Wrong arguments"},
+        RunCase{{"5", ""}, "Wrong arguments"}, RunCase{{"5", "", "3"}, "Wrong arguments"},
+        RunCase{{"5", "c"}, "Wrong arguments"}, RunCase{{"5", "E"}, "Wrong arguments"},
+        RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + none},
+        RunCase{{"100", "C", "5"}, fields({101, 103, 107, 109, 113}) + none},
+        RunCase{{"100", "count", "2", "more", "args"}, fields({101, 103}) + none},
+        RunCase{{"  +100", "c", "2"}, fields({101, 103}) + none},
+        RunCase{{"7", "E", "100"}, fields({7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43,
+                                           47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}) +
+                                       none}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SearchRun, Runs,
+    ::testing::Values(RunCase{{"0", "e", "30"}, fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + none},
+                      RunCase{{"20", "e", "20"}, none}, RunCase{{"97", "e", "97"}, fields({97}) + none},
+                      RunCase{{"100", "c", "0"}, none},
+                      RunCase{{"30031", "c", "2"}, fields({30047, 30059}) + none},
+                      RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + none},
+                      RunCase{{"4000000000", "c", "5"},
+                              fields({4000000007, 4000000009, 4000000019, 4000000063,
+                                      4000000133}) +
+                                  none}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallPrimes, Runs,
+    ::testing::Values(RunCase{{"abc", "c", "3"}, fields({2, 3, 5}) + none},
+                      RunCase{{"0", "c", "0"}, none}, RunCase{{"2", "c", "2"}, fields({2, 3}) + none},
+                      RunCase{{"3", "c", "2"}, fields({3, 5}) + none},
+                      RunCase{{"15", "c", "2"}, fields({17, 19}) + none},
+                      RunCase{{"16", "c", "1"}, fields({17}) + none},
+                      RunCase{{"10", "e", "5"}, none},
+                      RunCase{{"0", "e", "7"}, fields({2, 3, 5, 7}) + none},
+                      RunCase{{"0", "e", "20"}, fields({2, 3, 5, 7, 11, 13, 17, 19}) + none}));
+
+INSTANTIATE_TEST_SUITE_P(
+    TopOfTheRange, Runs,
+    ::testing::Values(RunCase{{"4294967294"}, none}, RunCase{{"-1", "c", "3"}, none},
+                      RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + none},
+                      RunCase{{"4294967286", "e", "4294967295"}, fields({4294967291}) + none},
+                      RunCase{{"4294967280"}, fields({4294967291}) + none},
+                      RunCase{{"4294967000", "e", "4294967291"},
+                              fields({4294967029, 4294967087, 4294967111, 4294967143, 4294967161,
+                                      4294967189, 4294967197, 4294967231, 4294967279,
+                                      4294967291}) +
+                                  none}));
+
+TEST(Keys, AKeyEndsAnEndlessRunAfterThePassThatSawIt) {
+    RecordingServices services;
+    services.key_at_poll = 2;
+    EXPECT_EQ(run({"100"}, services).output, banner + fields({101, 103, 107}) + none);
+}
+
+TEST(Keys, AKeyWaitingAtTheStartEndsTheRunAfterTheFirstPass) {
+    RecordingServices services;
+    services.key_at_poll = 0;
+    EXPECT_EQ(run({"100"}, services).output, banner + fields({101}) + none);
+}
+
+TEST(Keys, AKeyEndsACountedRunEarly) {
+    RecordingServices services;
+    services.key_at_poll = 0;
+    EXPECT_EQ(run({"100", "c", "5"}, services).output, banner + fields({101}) + none);
+}
+
+// Every wheel number below 17 x 17 is prime, so the n-th pass lists the n-th
+// wheel number.
+TEST(Keys, AnEndingValueOfZeroRunsUntilAKey) {
+    RecordingServices services;
+    services.key_at_poll = 20;
+    EXPECT_EQ(run({"1", "e", "0"}, services).output,
+              banner +
+                  fields({2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59,
+                          61, 67, 71, 73, 79, 83, 89, 97, 101, 103}) +
+                  none);
+}
+
+TEST(Report, GivesTheWholeElapsedTickCount) {
+    RecordingServices services;
+    services.ticks_per_reading = 70000;
+    EXPECT_EQ(run({"100", "c", "1"}, services).output, banner + fields({101}) + report(70000));
+}
+
+TEST(Report, CountsAcrossTheClockWrapping) {
+    RecordingServices services;
+    services.ticks = 4294967290u;
+    services.ticks_per_reading = 10;
+    EXPECT_EQ(run({"100", "c", "1"}, services).output, banner + fields({101}) + report(10));
+}
+
+TEST(Report, TheSmallPrimesEndingValueIsNotTimedAgainstTheRun) {
+    RecordingServices services;
+    services.ticks = 500;
+    EXPECT_EQ(run({"0", "e", "3"}, services).output, banner + fields({2, 3}) + report(0));
+}
+
+}  // namespace
+}  // namespace tarvello::testing

@@ -1,0 +1,22 @@
+// An independent reference for primality: a plain sieve of Eratosthenes over
+// a window of values, sharing nothing with the wheel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvello::testing {
+
+// primes[i] tells whether from + i is prime, for from + i < to.
+inline std::vector<bool> sieve_window(std::uint64_t from, std::uint64_t to) {
+    std::vector<bool> primes(to - from, true);
+    for (std::uint64_t n = from; n < to && n < 2; ++n) primes[n - from] = false;
+    for (std::uint64_t d = 2; d * d < to; ++d) {
+        std::uint64_t first = (from + d - 1) / d * d;
+        if (first < d * d) first = d * d;
+        for (std::uint64_t m = first; m < to; m += d) primes[m - from] = false;
+    }
+    return primes;
+}
+
+}  // namespace tarvello::testing

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+
+#include "sieve.hpp"
+#include "wheel/wheel.hpp"
+
+namespace tarvello::wheel {
+namespace {
+
+// The table against its rule, counted afresh: walking it from 17 must land on
+// exactly the integers coprime to 30030, up to 30030 + 17.
+TEST(GapTable, WalksExactlyTheIntegersCoprimeToTheModulus) {
+    std::uint32_t n = first_spoke;
+    for (std::size_t i = 0; i < spokes; ++i) {
+        for (std::uint32_t skipped = n + 1; skipped < n + inc[i]; ++skipped) {
+            ASSERT_NE(std::gcd(skipped, modulus), 1u) << skipped << " was skipped";
+        }
+        n += inc[i];
+        ASSERT_EQ(std::gcd(n, modulus), 1u) << "entry " << i << " lands on " << n;
+    }
+    EXPECT_EQ(n, modulus + first_spoke);
+}
+
+struct PlaceCase {
+    std::uint32_t start;
+    std::uint32_t first;
+    std::uint32_t index;  // position counter modulo 5760
+};
+
+class Placing : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Placing, LandsOnTheFirstWheelNumberNotBelowTheStart) {
+    auto const [start, first, index] = GetParam();
+    auto const placed = place(start);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_EQ(placed->prime, first);
+    EXPECT_EQ(placed->prmplc % spokes, index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placing,
+    ::testing::Values(PlaceCase{17, 17, 0}, PlaceCase{101, 101, 19}, PlaceCase{99, 101, 19},
+                      PlaceCase{30029, 30029, 5758}, PlaceCase{30031, 30031, 5759},
+                      PlaceCase{30035, 30047, 0}, PlaceCase{120121, 120121, 5759},
+                      PlaceCase{120123, 120137, 0}, PlaceCase{4294967290u, 4294967291u, 3188},
+                      PlaceCase{4294967293u, 4294967293u, 3189}));
+
+TEST(Placing, FindsNothingAboveTheLastWheelNumberOfTheRange) {
+    EXPECT_FALSE(place(4294967295u).has_value());
+}
+
+TEST(Stepping, FollowsTheWheelAcrossATurn) {
+    auto c = *place(30029);
+    ASSERT_TRUE(step(c));
+    EXPECT_EQ(c.prime, 30031u);
+    ASSERT_TRUE(step(c));
+    EXPECT_EQ(c.prime, 30047u);
+    EXPECT_EQ(c.prmplc % spokes, 0u);
+    ASSERT_TRUE(step(c));
+    EXPECT_EQ(c.prime, 30049u);
+}
+
+TEST(Stepping, StopsAtTheTopOfTheRangeWithoutWrapping) {
+    auto c = *place(4294967291u);
+    ASSERT_TRUE(step(c));
+    EXPECT_EQ(c.prime, 4294967293u);
+    auto const before = c;
+    EXPECT_FALSE(step(c));
+    EXPECT_EQ(c.prime, before.prime);
+    EXPECT_EQ(c.prmplc, before.prmplc);
+}
+
+// Every wheel number from a start is visited in order: stepping agrees with
+// placing each value afresh.
+TEST(Stepping, AgreesWithPlacingEveryValue) {
+    for (std::uint32_t start : {17u, 60061u, 4294900001u}) {
+        auto c = *place(start);
+        for (std::uint32_t v = start; v < start + 2 * modulus; v += 2) {
+            auto const placed = place(v);
+            ASSERT_TRUE(placed.has_value());
+            if (placed->prime != c.prime) {
+                ASSERT_TRUE(step(c));
+            }
+            ASSERT_EQ(placed->prime, c.prime) << "placing " << v;
+            ASSERT_EQ(placed->prmplc % spokes, c.prmplc % spokes) << "placing " << v;
+        }
+    }
+}
+
+TEST(Psqrt, IsTheIntegerSquareRootAroundEverySquare) {
+    for (std::uint64_t q = 1; q < 65536; ++q) {
+        auto const square = static_cast<std::uint32_t>(q * q);
+        ASSERT_EQ(psqrt(square), q);
+        ASSERT_EQ(psqrt(square - 1), q - 1);
+        ASSERT_EQ(psqrt(square + 1), q);
+    }
+    EXPECT_EQ(psqrt(4294967295u), 65535u);
+}
+
+TEST(Test, NamedVerdicts) {
+    for (std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 4000000007u, 4000000009u,
+                            4294967291u}) {
+        EXPECT_TRUE(test(p)) << p;
+    }
+    for (std::uint32_t n : {0u, 1u, 4u, 9u, 15u, 289u, 323u, 4294967293u, 4294967295u,
+                            65521u * 65521u, 65519u * 65521u}) {
+        EXPECT_FALSE(test(n)) << n;
+    }
+}
+
+struct Window {
+    std::uint64_t from;
+    std::uint64_t to;
+};
+
+class TestAgainstSieve : public ::testing::TestWithParam<Window> {};
+
+TEST_P(TestAgainstSieve, GivesTheSieveVerdictOnEveryValue) {
+    auto const [from, to] = GetParam();
+    auto const primes = testing::sieve_window(from, to);
+    for (std::uint64_t n = from; n < to; ++n) {
+        ASSERT_EQ(test(static_cast<std::uint32_t>(n)), primes[n - from]) << n;
+    }
+}
+
+// The bottom, the middle, the top, and the squares of the largest primes
+// below 65,536 (65,521 and 65,519), where the bound meets the last divisors.
+INSTANTIATE_TEST_SUITE_P(Windows, TestAgainstSieve,
+                         ::testing::Values(Window{0, 300000}, Window{2147383648, 2147583648},
+                                           Window{4292739361 - 50000, 4292739361 + 50000},
+                                           Window{4293001441 - 50000, 4293001441 + 50000},
+                                           Window{4294867296, 4294967296}));
+
+}  // namespace
+}  // namespace tarvello::wheel
