@@ -1,0 +1,52 @@
+// Runs the built tarvello as a child process with a chosen standard input
+// and output, and collects what it wrote and how it ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tarvello::testing {
+
+struct Input {
+    enum class Kind { dev_null, closed, pipe, file } kind = Kind::dev_null;
+    std::string bytes;  // for a pipe (closed after the bytes) or a file
+};
+
+struct Ended {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;   // the signal that ended it, or 0
+};
+
+// Runs tarvello with args to its end (killing it after the deadline).
+// Standard output goes to a pipe, or to the file at stdout_path if given.
+Ended run_tarvello(std::vector<std::string> const& args, Input const& input = {},
+                   std::string const& stdout_path = {});
+
+// A tarvello whose standard output the test reads as it goes.
+class Running {
+public:
+    explicit Running(std::vector<std::string> const& args, Input const& input = {});
+    ~Running();
+    Running(Running const&) = delete;
+    Running& operator=(Running const&) = delete;
+
+    // Reads at least n bytes of standard output, or fails the test.
+    std::string read(std::size_t n);
+    void close_output();
+    // Waits for the end, killing the process after the deadline.
+    Ended wait(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+};
+
+std::string binary_path();
+
+}  // namespace tarvello::testing

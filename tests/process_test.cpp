@@ -1,0 +1,93 @@
+// The built program as a process: its exact output and status, and how
+// standard input and output of each kind affect a run.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "expected_output.hpp"
+
+namespace tarvello::testing {
+namespace {
+
+// The report's tick count is real time; everything before it is exact.
+std::string without_ticks(std::string const& out) {
+    static std::regex const report_at_end("\nElapsed clock ticks: [0-9]+ $");
+    return std::regex_replace(out, report_at_end, "\nElapsed clock ticks: N ");
+}
+
+std::string const reported = "\nElapsed clock ticks: N ";
+
+struct ProcessCase {
+    std::vector<std::string> args;
+    std::string after_banner;
+};
+
+void PrintTo(ProcessCase const& c, std::ostream* os) {
+    *os << "tarvello";
+    for (auto const& arg : c.args) *os << " '" << arg << "'";
+}
+
+class Process : public ::testing::TestWithParam<ProcessCase> {};
+
+TEST_P(Process, WritesExactlyItsTextToStandardOutputOnly) {
+    Ended const ended = run_tarvello(GetParam().args);
+    EXPECT_EQ(without_ticks(ended.out), banner + GetParam().after_banner);
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(ended.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Process,
+    ::testing::Values(ProcessCase{{}, usage(binary_path())},
+                      ProcessCase{{"5", "x", "3"}, "Wrong arguments"},
+                      ProcessCase{{"5", "e"}, "Wrong arguments"},
+                      ProcessCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
+                      ProcessCase{{"0", "e", "30"},
+                                  fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
+                      ProcessCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
+                      ProcessCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
+                      ProcessCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
+                      ProcessCase{{"4294967295"}, reported}));
+
+std::size_t fields_listed(std::string const& out) {
+    auto const start = banner.size();
+    auto const end = out.find("\nElapsed");
+    return end == std::string::npos ? 0 : (end - start) / 16;
+}
+
+TEST(Keyboard, AByteInAPipeEndsAnEndlessRunAfterTheFirstPass) {
+    Ended const ended = run_tarvello({"100"}, {Input::Kind::pipe, "k"});
+    EXPECT_EQ(without_ticks(ended.out), banner + fields({101}) + reported);
+    EXPECT_EQ(ended.status, 0);
+}
+
+TEST(Keyboard, InputThatCanNeverBeAKeyNeverEndsARun) {
+    for (Input const& input : {Input{Input::Kind::dev_null, ""}, Input{Input::Kind::closed, ""},
+                               Input{Input::Kind::file, "x\n"}, Input{Input::Kind::pipe, ""}}) {
+        Ended const ended = run_tarvello({"100", "c", "2000"}, input);
+        EXPECT_EQ(fields_listed(ended.out), 2000u) << "input kind " << static_cast<int>(input.kind);
+        EXPECT_EQ(ended.status, 0);
+    }
+}
+
+TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
+    Ended const ended = run_tarvello({"100", "c", "5"}, {}, "/dev/full");
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.err, "tarvello: cannot write to standard output: No space left on device\n");
+}
+
+TEST(Output, AReaderThatGoesAwayEndsAnEndlessRunQuietly) {
+    Running running({"100"});
+    running.read(100);
+    running.close_output();
+    Ended const ended = running.wait(std::chrono::seconds(5));
+    EXPECT_EQ(ended.signal, SIGPIPE);
+    EXPECT_EQ(ended.err, "");
+}
+
+}  // namespace
+}  // namespace tarvello::testing

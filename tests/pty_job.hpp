@@ -1,0 +1,60 @@
+// tarvello as a job on a pseudo-terminal, run by a small stand-in for an
+// interactive shell with job control. The test types at the terminal and
+// reads its screen; the stand-in reports over a side channel what the job
+// did to the terminal and what input it left behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvello::testing {
+
+class PtyJob {
+public:
+    enum class Start { foreground, background };
+
+    PtyJob(std::vector<std::string> const& args, Start start = Start::foreground);
+    ~PtyJob();
+    PtyJob(PtyJob const&) = delete;
+    PtyJob& operator=(PtyJob const&) = delete;
+
+    // Keys typed at the terminal.
+    void type(std::string_view keys);
+
+    // Waits until the screen holds text after the first `from` bytes;
+    // false on a timeout.
+    bool await_screen(std::string_view text, std::size_t from = 0);
+    std::string const& screen() const { return screen_; }
+    // Waits until the screen has grown by at least n bytes.
+    bool await_more(std::size_t n);
+
+    // The stand-in shell's word on the job, one line each:
+    //   "modes shell|run|other"         answer to probe()
+    //   "stopped modes=..."             the job stopped
+    //   "ended status=S signal=G modes=... pending=BYTES touched=0|1"
+    // "modes" compares the terminal with how the shell had it: "shell" is
+    // unchanged, "run" is the shell's modes without line editing and echo.
+    // "pending" is the input still unread when the job ended; "touched" says
+    // whether the modes changed while a background job ran.
+    std::string await_report();
+
+    void probe();                  // asks for the terminal's modes now
+    void bring_to_foreground();    // as fg does
+    void send_signal(int signal);  // to the job's process group
+
+private:
+    void command(std::string_view line);
+    void pump(int timeout_ms);
+
+    pid_t shell_ = -1;
+    int master_ = -1;
+    int reports_ = -1;
+    int commands_ = -1;
+    std::string screen_;
+    std::string report_buffer_;
+};
+
+}  // namespace tarvello::testing
