@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "sieve.hpp"
+#include "wheel/divisors.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
@@ -115,13 +116,42 @@ struct Window {
     std::uint64_t to;
 };
 
+std::vector<std::pair<char const*, Kernel>> kernels() {
+    std::vector<std::pair<char const*, Kernel>> all{{"portable", has_divisor_portable}};
+#if defined(TARVELLO_HAS_AVX2_KERNEL)
+    if (__builtin_cpu_supports("avx2")) all.emplace_back("avx2", has_divisor_avx2);
+#endif
+    return all;
+}
+
 class TestAgainstSieve : public ::testing::TestWithParam<Window> {};
 
-TEST_P(TestAgainstSieve, GivesTheSieveVerdictOnEveryValue) {
+TEST_P(TestAgainstSieve, EveryKernelGivesTheSieveVerdictOnEveryValue) {
     auto const [from, to] = GetParam();
     auto const primes = testing::sieve_window(from, to);
-    for (std::uint64_t n = from; n < to; ++n) {
-        ASSERT_EQ(test(static_cast<std::uint32_t>(n)), primes[n - from]) << n;
+    for (auto const& [name, kernel] : kernels()) {
+        for (std::uint64_t n = from; n < to; ++n) {
+            ASSERT_EQ(test_on(kernel, static_cast<std::uint32_t>(n)), primes[n - from])
+                << n << " on the " << name << " kernel";
+        }
+    }
+}
+
+// Each count from 0 to a few blocks, so that every length of the last,
+// partial block is met: n is a prime below 289 (where every trial divisor is
+// prime) times the prime 65,521, and only a count that reaches the smaller
+// one may find it.
+TEST(Kernels, SeeExactlyTheFirstCountDivisors) {
+    auto const& d = trial_divisors.divisor;
+    for (auto const& [name, kernel] : kernels()) {
+        for (std::size_t k = 0; k < 3 * trial_block + 3; ++k) {
+            ASSERT_LT(d[k], 289);
+            std::uint32_t const n = std::uint32_t{d[k]} * 65'521;
+            for (std::size_t count = 0; count < 4 * trial_block; ++count) {
+                ASSERT_EQ(kernel(n, count), count > k)
+                    << name << ": n = " << d[k] << " x 65521, count " << count;
+            }
+        }
     }
 }
 

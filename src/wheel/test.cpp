@@ -2,6 +2,8 @@
 #include <array>
 #include <cmath>
 
+#include "divisor_count.hpp"
+#include "kernel.hpp"
 #include "wheel.hpp"
 
 namespace tarvello::wheel {
@@ -16,6 +18,8 @@ std::uint32_t psqrt(std::uint32_t p) {
 }
 
 namespace {
+
+Kernel const kernel = chosen_kernel();
 
 constexpr std::array<std::uint32_t, 6> below_wheel{2, 3, 5, 7, 11, 13};
 
@@ -35,18 +39,15 @@ bool prime_below_wheel(std::uint32_t p) {
 
 }  // namespace
 
-bool test(std::uint32_t p) {
+bool test(std::uint32_t p) { return test_on(kernel, p); }
+
+bool test_on(Kernel has_divisor, std::uint32_t p) {
     if (p < first_spoke) return prime_below_wheel(p);
     if (divisible_below_wheel(p)) return false;
     // Every prime factor of p is at least 17 now, and the wheel numbers from
-    // 17 up to floor(sqrt(p)) include every prime in that range, so a zero
-    // remainder among them is found exactly when p is composite.
-    std::uint32_t const bound = psqrt(p);
-    std::uint32_t plc = first_position;
-    for (std::uint32_t check = first_spoke; check <= bound; check += inc[plc++ % spokes]) {
-        if (p % check == 0) return false;
-    }
-    return true;
+    // 17 up to floor(sqrt(p)) include every prime in that range, so one of
+    // them divides p exactly when p is composite.
+    return !has_divisor(p, trial_divisors_upto(psqrt(p)));
 }
 
 }  // namespace tarvello::wheel

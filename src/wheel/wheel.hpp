@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "gaps.hpp"
+#include "kernel.hpp"
 
 namespace tarvello::wheel {
 
@@ -43,5 +44,8 @@ std::uint32_t psqrt(std::uint32_t p);
 
 // True when p is prime, for every 32-bit p.
 bool test(std::uint32_t p);
+
+// The same test on a given kernel, to set kernels side by side.
+bool test_on(Kernel has_divisor, std::uint32_t p);
 
 }  // namespace tarvello::wheel

@@ -1,0 +1,28 @@
+// The kernels of the test: does one of the first `count` trial divisors
+// divide n? One kernel per instruction set, all with the same answer; the
+// test takes the best one this processor has.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarvello::wheel {
+
+using Kernel = bool (*)(std::uint32_t n, std::size_t count);
+
+// Plain C++, for every processor; the compiler may vectorise its blocks.
+bool has_divisor_portable(std::uint32_t n, std::size_t count);
+
+#if defined(__x86_64__)
+#define TARVELLO_HAS_AVX2_KERNEL 1
+// Eight divisors per AVX2 instruction. Only for processors that have AVX2.
+bool has_divisor_avx2(std::uint32_t n, std::size_t count);
+#endif
+
+// The kernel the test uses: AVX2 where the processor has it, unless the
+// environment variable TARVELLO_KERNEL is "portable"; the portable one
+// otherwise.
+Kernel chosen_kernel();
+char const* chosen_kernel_name();
+
+}  // namespace tarvello::wheel
