@@ -18,7 +18,7 @@ void wait_until_writable(int fd) {
 
 }  // namespace
 
-int write_all(int fd, std::string_view text) noexcept {
+int write_all(int fd, std::string_view text, bool (*give_up)()) noexcept {
     while (!text.empty()) {
         ssize_t const written = ::write(fd, text.data(), text.size());
         if (written >= 0) {
@@ -27,6 +27,8 @@ int write_all(int fd, std::string_view text) noexcept {
             wait_until_writable(fd);
         } else if (errno != EINTR) {
             return errno;
+        } else if (give_up != nullptr && give_up()) {
+            return EINTR;
         }
     }
     return 0;

@@ -1,43 +1,41 @@
 // The program's services on POSIX.
 #include "posix_services.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <string>
-
-#include "console.hpp"
-#include "terminal.hpp"
+#include "output.hpp"
+#include "signals.hpp"
 
 namespace tarvello::platform {
 
 namespace {
 
-[[noreturn]] void fail_output(int error) {
-    if (error == EPIPE) end_by_signal(SIGPIPE);
-    std::string const message =
-        std::string("tarvello: cannot write to standard output: ") + std::strerror(error) + "\n";
-    write_all(STDERR_FILENO, message);
-    give_back_terminal();
-    _exit(1);
-}
+// The run asks for the keyboard once per pass. Looking for real (a system
+// call) on the first pass and then on every 128th keeps system calls out of
+// nearly every pass, while a key still ends the run within 128 passes: well
+// under a millisecond, as a pass costs a few microseconds at most.
+constexpr std::uint32_t polls_per_look = 128;
 
 }  // namespace
 
-PosixServices::PosixServices() : keyboard_(STDIN_FILENO) { take_terminal(STDIN_FILENO); }
-
-void PosixServices::write(std::string_view text) {
-    if (int const error = write_all(STDOUT_FILENO, text); error != 0) fail_output(error);
+PosixServices::PosixServices() : keyboard_(STDIN_FILENO) {
+    start_output(STDOUT_FILENO);
+    start_signal_handling(STDIN_FILENO);
 }
 
-bool PosixServices::key_waiting() { return keyboard_.key_waiting(); }
+void PosixServices::write(std::string_view text) { write_output(text); }
+
+bool PosixServices::key_waiting() {
+    if (polls_++ % polls_per_look != 0) return false;
+    flush_stale_output();
+    return keyboard_.key_waiting();
+}
 
 std::uint32_t PosixServices::clock() { return clock_.ticks(); }
 
 void PosixServices::end_process(int status) {
-    give_back_terminal();
+    flush_output();
+    prepare_exit();
     _exit(status);
 }
 

@@ -2,6 +2,8 @@
 // on standard input, a monotonic tick clock and process exit.
 #pragma once
 
+#include <cstdint>
+
 #include "../services.hpp"
 #include "clock.hpp"
 #include "keyboard.hpp"
@@ -10,13 +12,10 @@ namespace tarvello::platform {
 
 class PosixServices final : public Services {
 public:
-    // Starts the clock and takes the terminal on standard input, if any,
-    // for the life of the process.
+    // Starts the clock, takes the terminal on standard input if there is one
+    // and handles the signals, for the life of the process.
     PosixServices();
 
-    // A failed write ends the process: a reader that went away ends it
-    // quietly by SIGPIPE; any other error is named on standard error and
-    // the status is 1.
     void write(std::string_view text) override;
     bool key_waiting() override;
     std::uint32_t clock() override;
@@ -26,6 +25,7 @@ private:
 
     TickClock clock_;
     Keyboard keyboard_;
+    std::uint32_t polls_ = 0;
 };
 
 }  // namespace tarvello::platform

@@ -1,22 +1,23 @@
 // The terminal on standard input during a run: keys count without Enter and
 // are not echoed into the list, and the terminal gets back the modes it had
-// on every way out, signals and job control included.
+// on every way out. Only the foreground may change the modes: a background
+// process that tried would be stopped by SIGTTOU, and the terminal is not
+// its own to change. Everything here is async-signal-safe but take_terminal.
 #pragma once
 
 namespace tarvello::platform {
 
-// When fd is a terminal: takes it for the run if this process is in the
-// foreground, and handles the signals that end or stop the process so that
-// the terminal is given back first. A process started in the background
-// leaves the modes alone until it is brought to the foreground.
-void take_terminal(int fd);
+// Remembers fd as the terminal if it is one, and takes it for the run if
+// this process is in its foreground. False when fd is no terminal.
+bool take_terminal(int fd);
 
-// Gives the terminal back in the modes it had; does nothing if the run's
-// modes are not in effect. For the last steps before the process exits.
-void give_back_terminal();
+// Takes the terminal for the run if this process is in its foreground now
+// and the run's modes are not already in effect; the modes to give back are
+// those the terminal has at this moment.
+void apply_run_modes();
 
-// Gives the terminal back and ends the process by sig, as if it had not been
-// caught (so that a calling shell sees the signal).
-[[noreturn]] void end_by_signal(int sig);
+// Gives the terminal back in the modes it had; nothing if the run's modes are
+// not in effect.
+void restore_shell_modes();
 
 }  // namespace tarvello::platform

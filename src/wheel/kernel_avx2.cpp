@@ -1,4 +1,7 @@
-// The AVX2 kernel of the test: 16 divisors per block, in two vectors of 8.
+// The AVX2 kernel of the test: 16 divisors per block, in two vectors of 8,
+// and two blocks per look at the result where the count allows. Past the
+// first few thousand divisors the tables no longer fit in L1, and the loop
+// runs at the speed of L2 (8 bytes per divisor).
 #include "kernel.hpp"
 
 #if defined(TARVELLO_HAS_AVX2_KERNEL)
@@ -31,6 +34,11 @@ __attribute__((target("avx2"))) inline __m256i block_divides(__m256i n, std::siz
 __attribute__((target("avx2"))) bool has_divisor_avx2(std::uint32_t n, std::size_t count) {
     __m256i const nv = _mm256_set1_epi32(static_cast<int>(n));
     std::size_t i = 0;
+    for (; i + 2 * trial_block <= count; i += 2 * trial_block) {
+        __m256i const hits =
+            _mm256_or_si256(block_divides(nv, i), block_divides(nv, i + trial_block));
+        if (!_mm256_testz_si256(hits, hits)) return true;
+    }
     for (; i + trial_block <= count; i += trial_block) {
         __m256i const hits = block_divides(nv, i);
         if (!_mm256_testz_si256(hits, hits)) return true;

@@ -1,0 +1,89 @@
+// Standard output on POSIX.
+#include "output.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "console.hpp"
+#include "signals.hpp"
+
+namespace tarvello::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Flushing at 25 ms leaves the run's housekeeping interval (well under 1 ms)
+// and a slow write room inside the 50 ms that any text may wait.
+constexpr auto stale_after = std::chrono::milliseconds(25);
+
+int output_fd = STDOUT_FILENO;
+bool gathering = false;
+
+// Gathered text: [0, used) is complete at every moment, for a signal handler.
+std::array<char, 32 * 1024> gathered;
+std::atomic<std::size_t> used{0};
+Clock::time_point oldest;
+
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+
+[[noreturn]] void fail_output(int error) {
+    if (error == EPIPE) end_by_signal(SIGPIPE);
+    std::string const message =
+        std::string("tarvello: cannot write to standard output: ") + std::strerror(error) + "\n";
+    write_all(STDERR_FILENO, message);
+    prepare_exit();
+    _exit(1);
+}
+
+void write_now(std::string_view text) {
+    if (int const error = write_all(output_fd, text); error != 0) fail_output(error);
+}
+
+}  // namespace
+
+void start_output(int fd) {
+    output_fd = fd;
+    gathering = !isatty(fd);
+}
+
+void write_output(std::string_view text) {
+    if (!gathering) return write_now(text);
+    if (text.size() > gathered.size() - used.load(std::memory_order_relaxed)) flush_output();
+    if (text.size() > gathered.size()) return write_now(text);
+    std::size_t const at = used.load(std::memory_order_relaxed);
+    if (at == 0) oldest = Clock::now();
+    std::memcpy(gathered.data() + at, text.data(), text.size());
+    used.store(at + text.size(), std::memory_order_release);
+}
+
+void flush_output() {
+    std::size_t const length = used.load(std::memory_order_relaxed);
+    if (length == 0) return;
+    enter_output_write();
+    int const error = write_all(output_fd, {gathered.data(), length}, signal_waiting);
+    used.store(0, std::memory_order_release);
+    leave_output_write();
+    if (error != 0) fail_output(error);
+}
+
+void flush_stale_output() {
+    if (used.load(std::memory_order_relaxed) != 0 && Clock::now() - oldest >= stale_after) {
+        flush_output();
+    }
+}
+
+void flush_output_from_signal() {
+    std::size_t const length = used.load(std::memory_order_acquire);
+    write_all(output_fd, {gathered.data(), length});
+    used.store(0, std::memory_order_release);
+}
+
+}  // namespace tarvello::platform

@@ -1,0 +1,138 @@
+// Signal handling on POSIX. Everything a handler calls is async-signal-safe.
+#include "signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "output.hpp"
+#include "terminal.hpp"
+
+namespace tarvello::platform {
+
+namespace {
+
+// Signals whose default action ends the process.
+constexpr std::array<int, 5> ending_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+volatile sig_atomic_t output_writing = 0;
+volatile sig_atomic_t waiting_signal = 0;
+
+sigset_t handled_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : ending_signals) sigaddset(&set, sig);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
+    return set;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = handled_signals();
+    action.sa_flags = flags;
+    sigaction(sig, &action, nullptr);
+}
+
+void set_default(int sig) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+}
+
+// Delivers sig with its default action now.
+void raise_unhandled(int sig) {
+    set_default(sig);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, sig);
+    raise(sig);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+}
+
+// Installed without SA_RESTART, so that a write blocked on a reader that has
+// stopped reading returns and the process can end.
+void on_ending_signal(int sig) {
+    if (output_writing != 0) {
+        waiting_signal = sig;
+        return;
+    }
+    flush_output_from_signal();
+    end_by_signal(sig);
+}
+
+// Ctrl-Z: the shell gets its modes back while the process is stopped, and
+// the run takes them again when it is continued in the foreground.
+void on_stop_signal(int sig) {
+    int const saved_errno = errno;
+    restore_shell_modes();
+    sigset_t before;
+    sigprocmask(SIG_SETMASK, nullptr, &before);
+    raise_unhandled(sig);  // stops here until continued
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    install(sig, on_stop_signal, SA_RESTART);
+    apply_run_modes();
+    errno = saved_errno;
+}
+
+// Also after SIGSTOP, and when a job started in the background is brought
+// to the foreground.
+void on_continue(int) {
+    int const saved_errno = errno;
+    apply_run_modes();
+    errno = saved_errno;
+}
+
+bool ignored(int sig) {
+    struct sigaction current {};
+    sigaction(sig, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+void handle_signals(bool terminal) {
+    for (int sig : ending_signals) {
+        if (!ignored(sig)) install(sig, on_ending_signal, 0);
+    }
+    if (!terminal) return;
+    if (!ignored(SIGTSTP)) install(SIGTSTP, on_stop_signal, SA_RESTART);
+    install(SIGCONT, on_continue, SA_RESTART);
+}
+
+}  // namespace
+
+// Signals wait while the terminal is taken and the handlers go in, so that
+// none finds the run's modes on and no handler to give them back.
+void start_signal_handling(int fd) {
+    sigset_t const set = handled_signals();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &set, &before);
+    handle_signals(take_terminal(fd));
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void enter_output_write() { output_writing = 1; }
+
+void leave_output_write() {
+    output_writing = 0;
+    if (waiting_signal != 0) end_by_signal(waiting_signal);
+}
+
+bool signal_waiting() { return waiting_signal != 0; }
+
+void end_by_signal(int sig) {
+    restore_shell_modes();
+    raise_unhandled(sig);
+    _exit(128 + sig);  // only if sig could not end the process
+}
+
+void prepare_exit() {
+    sigset_t const set = handled_signals();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    restore_shell_modes();
+}
+
+}  // namespace tarvello::platform

@@ -1,0 +1,29 @@
+// The signals that end or stop the process: before they take effect, the
+// terminal gets its modes back and gathered output goes out.
+#pragma once
+
+namespace tarvello::platform {
+
+// Takes the terminal on fd if it is one, and handles the signals that end
+// the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) and, for a
+// terminal, Ctrl-Z and continuing. A signal the process was started with
+// ignored (nohup, a background job without job control) stays ignored.
+void start_signal_handling(int fd);
+
+// Called by the output while it writes gathered text: a signal that arrives
+// meanwhile waits until that text is out, and so does not write it twice.
+void enter_output_write();
+// Ends the process by a signal that waited, if one did.
+void leave_output_write();
+// True when a signal is waiting for the output to finish.
+bool signal_waiting();
+
+// Gives the terminal back and ends the process by sig, as if it had not been
+// caught (so that a calling shell sees the signal).
+[[noreturn]] void end_by_signal(int sig);
+
+// The last steps before an exit: no handler runs any more, and the terminal
+// has its modes back.
+void prepare_exit();
+
+}  // namespace tarvello::platform
