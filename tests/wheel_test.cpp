@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 
 #include "sieve.hpp"
-#include "wheel/divisors.hpp"
+#include "wheel/divisor_count.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
@@ -137,21 +138,29 @@ TEST_P(TestAgainstSieve, EveryKernelGivesTheSieveVerdictOnEveryValue) {
     }
 }
 
-// Each count from 0 to a few blocks, so that every length of the last,
-// partial block is met: n is a prime below 289 (where every trial divisor is
-// prime) times the prime 65,521, and only a count that reaches the smaller
-// one may find it.
-TEST(Kernels, SeeExactlyTheFirstCountDivisors) {
+// Every bound up to a few blocks of divisors, so that every length of the
+// last, partial block is met: n is a prime below 289 (where every trial
+// divisor is prime) times the prime 65,521, and only a bound that reaches
+// the smaller one may find it.
+TEST(Kernels, SeeExactlyTheDivisorsUpToTheBound) {
     auto const& d = trial_divisors.divisor;
     for (auto const& [name, kernel] : kernels()) {
         for (std::size_t k = 0; k < 3 * trial_block + 3; ++k) {
             ASSERT_LT(d[k], 289);
             std::uint32_t const n = std::uint32_t{d[k]} * 65'521;
-            for (std::size_t count = 0; count < 4 * trial_block; ++count) {
-                ASSERT_EQ(kernel(n, count), count > k)
-                    << name << ": n = " << d[k] << " x 65521, count " << count;
+            for (std::uint32_t bound = 0; bound <= d[4 * trial_block]; ++bound) {
+                ASSERT_EQ(kernel(n, bound), bound >= d[k])
+                    << name << ": n = " << d[k] << " x 65521, bound " << bound;
             }
         }
+    }
+}
+
+TEST(Kernels, CountTheDivisorsUpToEveryBound) {
+    auto const& d = trial_divisors.divisor;
+    for (std::uint32_t bound = 0; bound < 65'536; ++bound) {
+        auto const expected = static_cast<std::size_t>(std::upper_bound(d.begin(), d.end(), bound) - d.begin());
+        ASSERT_EQ(trial_divisors_upto(bound), expected) << bound;
     }
 }
 

@@ -1,5 +1,5 @@
-// The kernels of the test: does one of the first `count` trial divisors
-// divide n? One kernel per instruction set, all with the same answer; the
+// The kernels of the test: does a trial divisor d <= bound divide n (bound
+// below 2^16)? One kernel per instruction set, all with the same answer; the
 // test takes the best one this processor has.
 #pragma once
 
@@ -8,15 +8,15 @@
 
 namespace tarvello::wheel {
 
-using Kernel = bool (*)(std::uint32_t n, std::size_t count);
+using Kernel = bool (*)(std::uint32_t n, std::uint32_t bound);
 
 // Plain C++, for every processor; the compiler may vectorise its blocks.
-bool has_divisor_portable(std::uint32_t n, std::size_t count);
+bool has_divisor_portable(std::uint32_t n, std::uint32_t bound);
 
 #if defined(__x86_64__)
 #define TARVELLO_HAS_AVX2_KERNEL 1
 // Eight divisors per AVX2 instruction. Only for processors that have AVX2.
-bool has_divisor_avx2(std::uint32_t n, std::size_t count);
+bool has_divisor_avx2(std::uint32_t n, std::uint32_t bound);
 #endif
 
 // The kernel the test uses: AVX2 where the processor has it, unless the

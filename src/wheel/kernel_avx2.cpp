@@ -8,7 +8,7 @@
 
 #include <immintrin.h>
 
-#include "divisors.hpp"
+#include "divisor_count.hpp"
 
 namespace tarvello::wheel {
 
@@ -30,8 +30,10 @@ __attribute__((target("avx2"))) inline __m256i block_divides(__m256i n, std::siz
 }  // namespace
 
 // The tables are padded to whole blocks, so the last block may be read
-// whole; its lanes from count on are masked off.
-__attribute__((target("avx2"))) bool has_divisor_avx2(std::uint32_t n, std::size_t count) {
+// whole; its lanes from count on are masked off. Every processor with AVX2
+// has POPCNT, which counting the divisors takes.
+__attribute__((target("avx2,popcnt"))) bool has_divisor_avx2(std::uint32_t n, std::uint32_t bound) {
+    std::size_t const count = trial_divisors_upto(bound);
     __m256i const nv = _mm256_set1_epi32(static_cast<int>(n));
     std::size_t i = 0;
     for (; i + 2 * trial_block <= count; i += 2 * trial_block) {

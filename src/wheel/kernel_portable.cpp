@@ -1,5 +1,5 @@
 // The portable kernel of the test.
-#include "divisors.hpp"
+#include "divisor_count.hpp"
 #include "kernel.hpp"
 
 namespace tarvello::wheel {
@@ -17,7 +17,8 @@ bool block_has_divisor(std::uint32_t n, std::size_t first) {
 
 }  // namespace
 
-bool has_divisor_portable(std::uint32_t n, std::size_t count) {
+bool has_divisor_portable(std::uint32_t n, std::uint32_t bound) {
+    std::size_t const count = trial_divisors_upto(bound);
     std::size_t i = 0;
     for (; i + trial_block <= count; i += trial_block) {
         if (block_has_divisor(n, i)) return true;

@@ -2,8 +2,8 @@
 #include <array>
 #include <cmath>
 
-#include "divisor_count.hpp"
 #include "kernel.hpp"
+#include "residues.hpp"
 #include "wheel.hpp"
 
 namespace tarvello::wheel {
@@ -23,13 +23,6 @@ Kernel const kernel = chosen_kernel();
 
 constexpr std::array<std::uint32_t, 6> below_wheel{2, 3, 5, 7, 11, 13};
 
-bool divisible_below_wheel(std::uint32_t p) {
-    for (std::uint32_t d : below_wheel) {
-        if (p % d == 0) return true;
-    }
-    return false;
-}
-
 bool prime_below_wheel(std::uint32_t p) {
     for (std::uint32_t d : below_wheel) {
         if (p == d) return true;
@@ -43,11 +36,11 @@ bool test(std::uint32_t p) { return test_on(kernel, p); }
 
 bool test_on(Kernel has_divisor, std::uint32_t p) {
     if (p < first_spoke) return prime_below_wheel(p);
-    if (divisible_below_wheel(p)) return false;
+    if (!coprime_residue(p % modulus)) return false;
     // Every prime factor of p is at least 17 now, and the wheel numbers from
     // 17 up to floor(sqrt(p)) include every prime in that range, so one of
     // them divides p exactly when p is composite.
-    return !has_divisor(p, trial_divisors_upto(psqrt(p)));
+    return !has_divisor(p, psqrt(p));
 }
 
 }  // namespace tarvello::wheel

@@ -1,0 +1,97 @@
+// Gathered output off a terminal: it goes out when it has waited, and before
+// a signal ends the process. Each case runs the output in a child process
+// that writes into a pipe this test reads.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/output.hpp"
+#include "platform/signals.hpp"
+
+namespace tarvello::platform {
+namespace {
+
+struct Child {
+    pid_t pid;
+    int reader;
+};
+
+// Runs body in a child whose standard output is a pipe; the child then
+// waits to be killed.
+template <typename Body>
+Child start_child(Body body) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    pid_t const pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        start_output(STDOUT_FILENO);
+        start_signal_handling(-1);
+        body();
+        for (;;) pause();
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+std::string read_some(int fd, int timeout_ms) {
+    pollfd request{fd, POLLIN, 0};
+    if (poll(&request, 1, timeout_ms) <= 0) return "";
+    char buffer[256];
+    ssize_t const n = read(fd, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
+}
+
+int ending_signal(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+TEST(GatheredOutput, GoesOutBeforeASignalEndsTheProcess) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        Child const child = start_child([sig] {
+            write_output("gathered");
+            raise(sig);
+        });
+        EXPECT_EQ(read_some(child.reader, 5000), "gathered");
+        EXPECT_EQ(ending_signal(child.pid), sig);
+        close(child.reader);
+    }
+}
+
+TEST(GatheredOutput, GoesOutOnceItHasWaited) {
+    Child const child = start_child([] {
+        write_output("waited");
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        flush_stale_output();
+    });
+    EXPECT_EQ(read_some(child.reader, 5000), "waited");
+    kill(child.pid, SIGKILL);
+    EXPECT_EQ(ending_signal(child.pid), SIGKILL) << "the child had ended before it was killed";
+    close(child.reader);
+}
+
+// A reader that stops reading leaves the flush blocked; a signal still ends
+// the process.
+TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
+    Child const child = start_child([] {
+        std::string const block(1024, 'x');
+        for (;;) write_output(block);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(ending_signal(child.pid), SIGTERM);
+    close(child.reader);
+}
+
+}  // namespace
+}  // namespace tarvello::platform
