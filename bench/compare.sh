@@ -13,7 +13,7 @@ if ! command -v primesieve >/dev/null || [ ! -x /usr/games/primes ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq primesieve bsdgames >/dev/null
 fi
 
-cmake --preset release -DTARVELLO_BUILD_BENCHMARKS=ON >/dev/null
+cmake --preset release >/dev/null
 cmake --build --preset release --target tarvello tarvello_yardstick >/dev/null
 
 python3 - "$runs" <<'PY'
