@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Placing,
     ::testing::Values(PlaceCase{17, 17, 0}, PlaceCase{101, 101, 19}, PlaceCase{99, 101, 19},
                       PlaceCase{30029, 30029, 5758}, PlaceCase{30031, 30031, 5759},
-                      PlaceCase{30035, 30047, 0}, PlaceCase{120121, 120121, 5759},
+                      PlaceCase{30035, 30047, 0}, PlaceCase{120121, 120121, 5759}, PlaceCase{120120, 120121, 5759},
+                      PlaceCase{0, 17, 0},
                       PlaceCase{120123, 120137, 0}, PlaceCase{4294967290u, 4294967291u, 3188},
                       PlaceCase{4294967293u, 4294967293u, 3189}));
 

@@ -25,8 +25,8 @@ struct Candidate {
     std::uint32_t prmplc;  // its position counter
 };
 
-// The first wheel number at or above start (start odd and at least 17), or
-// nothing when that number would lie above 2^32 - 1.
+// The first wheel number at or above start (and at or above 17), or nothing
+// when that number would lie above 2^32 - 1.
 std::optional<Candidate> place(std::uint32_t start);
 
 // Moves c to the next wheel number. At the top of the range, where that

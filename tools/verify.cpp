@@ -1,0 +1,218 @@
+// tarvello-verify: checks the wheel's verdict on every value of a range (all
+// of 0 to 4,294,967,295 by default) against a segmented sieve of
+// Eratosthenes of its own, on all cores; and checks that placing and stepping
+// visit every wheel number in order where it matters: every residue of a
+// turn, the first and last turns, and the top of the range.
+//   tarvello-verify [FROM TO]
+// Progress goes to standard error; disagreements and the result to standard
+// output, the last line "N values checked, D disagreements, S s". The exit
+// status is 0 only when there was no disagreement.
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "wheel/wheel.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tarvello::wheel::Candidate;
+
+constexpr std::uint64_t top = 0xffffffffull;
+constexpr std::uint64_t segment_size = std::uint64_t{1} << 22;
+
+// The primes below 2^16, enough to sieve any 32-bit segment.
+std::vector<std::uint32_t> base_primes() {
+    std::vector<bool> composite(65536, false);
+    std::vector<std::uint32_t> primes;
+    for (std::uint32_t n = 2; n < 65536; ++n) {
+        if (composite[n]) continue;
+        primes.push_back(n);
+        for (std::uint32_t m = n * n; m < 65536; m += n) composite[m] = true;
+    }
+    return primes;
+}
+
+// is_prime[i] for from + i, over [from, to].
+void sieve(std::uint64_t from, std::uint64_t to, std::vector<std::uint32_t> const& primes,
+           std::vector<std::uint8_t>& is_prime) {
+    is_prime.assign(to - from + 1, 1);
+    for (std::uint64_t n = from; n <= std::min<std::uint64_t>(to, 1); ++n) is_prime[n - from] = 0;
+    for (std::uint64_t const p : primes) {
+        if (p * p > to) break;
+        std::uint64_t first = std::max(p * p, (from + p - 1) / p * p);
+        for (std::uint64_t m = first; m <= to; m += p) is_prime[m - from] = 0;
+    }
+}
+
+class Report {
+public:
+    void disagree(char const* what, std::uint64_t value, char const* detail) {
+        std::lock_guard const lock(mutex_);
+        ++disagreements_;
+        std::printf("disagreement: %s %" PRIu64 ": %s\n", what, value, detail);
+        std::fflush(stdout);
+    }
+    std::uint64_t disagreements() const { return disagreements_; }
+
+private:
+    std::mutex mutex_;
+    std::atomic<std::uint64_t> disagreements_{0};
+};
+
+void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint32_t> const& primes,
+                    Report& report, std::atomic<std::uint64_t>& next, std::atomic<std::uint64_t>& done) {
+    std::vector<std::uint8_t> is_prime;
+    for (;;) {
+        std::uint64_t const start = next.fetch_add(segment_size);
+        if (start > to - from) return;
+        std::uint64_t const lo = from + start;
+        std::uint64_t const hi = std::min(to, lo + segment_size - 1);
+        sieve(lo, hi, primes, is_prime);
+        for (std::uint64_t n = lo; n <= hi; ++n) {
+            bool const verdict = tarvello::wheel::test(static_cast<std::uint32_t>(n));
+            if (verdict != (is_prime[n - lo] != 0)) {
+                report.disagree("test", n, verdict ? "called prime, is composite" : "called composite, is prime");
+            }
+        }
+        done.fetch_add(hi - lo + 1);
+    }
+}
+
+bool wheel_number(std::uint64_t n) { return n >= 17 && std::gcd(n, std::uint64_t{30030}) == 1; }
+
+// The wheel numbers from lo up to hi, found without the wheel's tables.
+std::vector<std::uint64_t> wheel_numbers(std::uint64_t lo, std::uint64_t hi) {
+    std::vector<std::uint64_t> found;
+    for (std::uint64_t n = lo; n <= hi; ++n) {
+        if (wheel_number(n)) found.push_back(n);
+    }
+    return found;
+}
+
+// From every start in [turn, turn + 30030), placing lands on the first wheel
+// number at or above it, and stepping from there meets the next ones in
+// order; from the turn's first wheel number, stepping meets every wheel
+// number up to the end of the next turn, or to the top of the range, where
+// stepping must stop.
+void check_turn(std::uint64_t turn, Report& report) {
+    std::uint64_t const end = std::min(top, turn + 2 * 30030);
+    auto const expected = wheel_numbers(turn, end);
+    for (std::uint64_t start = turn; start < turn + 30030 && start <= top; ++start) {
+        auto const first = std::lower_bound(expected.begin(), expected.end(), start);
+        std::optional<Candidate> placed = tarvello::wheel::place(static_cast<std::uint32_t>(start));
+        if (first == expected.end()) {
+            if (end == top && placed) report.disagree("place", start, "placed past the last wheel number");
+            continue;
+        }
+        if (!placed || placed->prime != *first) {
+            report.disagree("place", start, "not the first wheel number at or above it");
+            continue;
+        }
+        Candidate c = *placed;
+        for (auto next = first + 1; next != expected.end() && next < first + 3; ++next) {
+            if (!tarvello::wheel::step(c) || c.prime != *next) {
+                report.disagree("step", start, "missed the next wheel number");
+                break;
+            }
+        }
+    }
+    std::optional<Candidate> placed = tarvello::wheel::place(static_cast<std::uint32_t>(expected.front()));
+    Candidate c = *placed;
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        if (!tarvello::wheel::step(c) || c.prime != expected[i]) {
+            report.disagree("walk", turn, "a walk missed a wheel number");
+            return;
+        }
+    }
+    if (end == top && tarvello::wheel::step(c)) report.disagree("walk", turn, "stepped past the top");
+}
+
+void check_walks(Report& report) {
+    for (std::uint64_t turn : {std::uint64_t{0}, std::uint64_t{30030}, top / 30030 * 30030}) {
+        check_turn(turn, report);
+    }
+}
+
+std::optional<std::uint64_t> read_bound(char const* text) {
+    if (*text == '\0' || std::strlen(text) > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char const* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(*c - '0');
+    }
+    if (value > top) return std::nullopt;
+    return value;
+}
+
+// The cores this process may run on, which taskset or a container may make
+// fewer than the machine has.
+unsigned usable_cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void show_progress(std::uint64_t done, std::uint64_t total, double seconds) {
+    double const rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    double const left = rate > 0 ? static_cast<double>(total - done) / rate : 0;
+    std::fprintf(stderr, "\r%6.2f%%  %.3g values/s  %.0f s left   ",
+                 100.0 * static_cast<double>(done) / static_cast<double>(total), rate, left);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t from = 0;
+    std::uint64_t to = top;
+    if (argc == 3) {
+        auto const f = read_bound(argv[1]);
+        auto const t = read_bound(argv[2]);
+        if (!f || !t || *f > *t) {
+            std::fprintf(stderr, "tarvello-verify: FROM and TO are decimal values, FROM <= TO <= 4294967295\n");
+            return 2;
+        }
+        from = *f;
+        to = *t;
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: tarvello-verify [FROM TO]\n");
+        return 2;
+    }
+
+    auto const began = Clock::now();
+    Report report;
+    check_walks(report);
+
+    auto const primes = base_primes();
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<std::uint64_t> done{0};
+    std::uint64_t const total = to - from + 1;
+    unsigned const cores = usable_cores();
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < cores; ++i) {
+        workers.emplace_back(check_verdicts, from, to, std::cref(primes), std::ref(report), std::ref(next),
+                             std::ref(done));
+    }
+    while (done.load() < total) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        show_progress(done.load(), total, std::chrono::duration<double>(Clock::now() - began).count());
+    }
+    for (auto& worker : workers) worker.join();
+    double const seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    std::fprintf(stderr, "\n");
+    std::printf("%" PRIu64 " values checked, %" PRIu64 " disagreements, %.1f s\n", total,
+                report.disagreements(), seconds);
+    std::fprintf(stderr, "%u cores, %s kernel\n", cores, tarvello::wheel::chosen_kernel_name());
+    return report.disagreements() == 0 ? 0 : 1;
+}
