@@ -39,7 +39,10 @@ public:
     [[noreturn]] void run(std::vector<std::string> const& args, PtyJob::Start start) {
         signal(SIGTTOU, SIG_IGN);  // to hand the terminal back and forth
         background_ = start == PtyJob::Start::background;
-        job_ = launch(args, !background_);
+        int output[2] = {-1, -1};
+        if (start == PtyJob::Start::piped && pipe2(output, O_CLOEXEC) != 0) _exit(1);
+        job_ = launch(args, !background_, output[1]);
+        if (output[0] >= 0) read_and_leave(output[0], output[1]);
         bool touched = false;
         for (;;) {
             int status = 0;
@@ -58,7 +61,19 @@ public:
     }
 
 private:
-    pid_t launch(std::vector<std::string> const& args, bool foreground) {
+    // Reads 200 bytes of the job's output, then closes the pipe.
+    static void read_and_leave(int reader, int writer) {
+        close(writer);
+        char buffer[200];
+        for (std::size_t got = 0; got < sizeof buffer;) {
+            ssize_t const n = read(reader, buffer, sizeof buffer - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        close(reader);
+    }
+
+    pid_t launch(std::vector<std::string> const& args, bool foreground, int output) {
         std::vector<std::string> copies = args;
         std::string binary = binary_path();
         std::vector<char*> argv{binary.data()};
@@ -68,6 +83,7 @@ private:
         if (pid == 0) {
             setpgid(0, 0);
             if (foreground) tcsetpgrp(STDIN_FILENO, getpid());
+            if (output >= 0) dup2(output, STDOUT_FILENO);
             // A job starts with the default actions, whatever the shell ignores.
             for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP, SIGTERM, SIGPIPE}) {
                 signal(sig, SIG_DFL);

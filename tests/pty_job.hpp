@@ -14,7 +14,9 @@ namespace tarvello::testing {
 
 class PtyJob {
 public:
-    enum class Start { foreground, background };
+    // piped: in the foreground, with standard output into a pipe whose
+    // reader takes 200 bytes and goes away.
+    enum class Start { foreground, background, piped };
 
     PtyJob(std::vector<std::string> const& args, Start start = Start::foreground);
     ~PtyJob();

@@ -44,6 +44,11 @@ TEST(Terminal, SignalsThatEndTheRunGiveTheModesBack) {
     }
 }
 
+TEST(Terminal, AReaderThatGoesAwayEndsTheRunBySigpipeWithTheModesBack) {
+    PtyJob job({"100"}, PtyJob::Start::piped);
+    EXPECT_EQ(job.await_report(), "ended status=-1 signal=13 modes=shell pending= touched=0");
+}
+
 TEST(Terminal, CtrlZHandsTheShellItsModesAndFgTakesThemAgain) {
     PtyJob job({"100"});
     ASSERT_TRUE(job.await_screen("101"));
