@@ -1,7 +1,9 @@
 // The search run and its report.
 #include "search.hpp"
 
+#include <array>
 #include <charconv>
+#include <optional>
 
 #include "field.hpp"
 #include "messages.hpp"

@@ -19,9 +19,9 @@ bool has_divisor_portable(std::uint32_t n, std::uint32_t bound);
 bool has_divisor_avx2(std::uint32_t n, std::uint32_t bound);
 #endif
 
-// The kernel the test uses: AVX2 where the processor has it, unless the
+// The kernel for this processor: AVX2 where the processor has it, unless the
 // environment variable TARVELLO_KERNEL is "portable"; the portable one
-// otherwise.
+// otherwise. The test asks once, at start-up.
 Kernel chosen_kernel();
 char const* chosen_kernel_name();
 

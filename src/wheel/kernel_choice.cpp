@@ -1,4 +1,4 @@
-// Choosing the test's kernel for this processor, once.
+// Choosing the test's kernel for this processor.
 #include <cstdlib>
 #include <cstring>
 
@@ -6,22 +6,16 @@
 
 namespace tarvello::wheel {
 
-namespace {
-
-Kernel best_kernel() {
+Kernel chosen_kernel() {
 #if defined(TARVELLO_HAS_AVX2_KERNEL)
     char const* asked = std::getenv("TARVELLO_KERNEL");
     bool const portable_asked = asked != nullptr && std::strcmp(asked, "portable") == 0;
+    // The test chooses before main, perhaps before the compiler's own
+    // start-up code has looked at the processor.
+    __builtin_cpu_init();
     if (!portable_asked && __builtin_cpu_supports("avx2")) return has_divisor_avx2;
 #endif
     return has_divisor_portable;
-}
-
-}  // namespace
-
-Kernel chosen_kernel() {
-    static Kernel const kernel = best_kernel();
-    return kernel;
 }
 
 char const* chosen_kernel_name() {

@@ -19,6 +19,7 @@ std::uint32_t psqrt(std::uint32_t p) {
 
 namespace {
 
+// Chosen once, before main, and never changed.
 Kernel const kernel = chosen_kernel();
 
 constexpr std::array<std::uint32_t, 6> below_wheel{2, 3, 5, 7, 11, 13};
