@@ -3,9 +3,23 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace tarvello::testing {
+
+// An argument list (without the program's name) and the exact text that
+// follows the banner.
+struct RunCase {
+    std::vector<std::string> args;
+    std::string after_banner;
+};
+
+inline void PrintTo(RunCase const& c, std::ostream* os) {
+    *os << "tarvello";
+    for (auto const& arg : c.args) *os << " '" << arg << "'";
+}
 
 inline std::string const banner = "Tarvello ver 1.1\nOrmesk\nValdrane\n\n";
 

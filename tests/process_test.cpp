@@ -21,17 +21,7 @@ std::string without_ticks(std::string const& out) {
 
 std::string const reported = "\nElapsed clock ticks: N ";
 
-struct ProcessCase {
-    std::vector<std::string> args;
-    std::string after_banner;
-};
-
-void PrintTo(ProcessCase const& c, std::ostream* os) {
-    *os << "tarvello";
-    for (auto const& arg : c.args) *os << " '" << arg << "'";
-}
-
-class Process : public ::testing::TestWithParam<ProcessCase> {};
+class Process : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(Process, WritesExactlyItsTextToStandardOutputOnly) {
     Ended const ended = run_tarvello(GetParam().args);
@@ -42,16 +32,16 @@ TEST_P(Process, WritesExactlyItsTextToStandardOutputOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Process,
-    ::testing::Values(ProcessCase{{}, usage(binary_path())},
-                      ProcessCase{{"5", "x", "3"}, "Wrong arguments"},
-                      ProcessCase{{"5", "e"}, "Wrong arguments"},
-                      ProcessCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
-                      ProcessCase{{"0", "e", "30"},
+    ::testing::Values(RunCase{{}, usage(binary_path())},
+                      RunCase{{"5", "x", "3"}, "Wrong arguments"},
+                      RunCase{{"5", "e"}, "Wrong arguments"},
+                      RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
+                      RunCase{{"0", "e", "30"},
                                   fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
-                      ProcessCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
-                      ProcessCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
-                      ProcessCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
-                      ProcessCase{{"4294967295"}, reported}));
+                      RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
+                      RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
+                      RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
+                      RunCase{{"4294967295"}, reported}));
 
 std::size_t fields_listed(std::string const& out) {
     auto const start = banner.size();

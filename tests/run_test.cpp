@@ -10,16 +10,6 @@
 namespace tarvello::testing {
 namespace {
 
-struct RunCase {
-    std::vector<std::string> args;
-    std::string after_banner;
-};
-
-void PrintTo(RunCase const& c, std::ostream* os) {
-    *os << "tarvello";
-    for (auto const& arg : c.args) *os << " '" << arg << "'";
-}
-
 class Runs : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(Runs, WriteExactlyTheirTextAndExitWithZero) {
