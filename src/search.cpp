@@ -3,11 +3,14 @@
 
 #include <array>
 #include <charconv>
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "field.hpp"
 #include "messages.hpp"
 #include "small_primes.hpp"
+#include "wheel/lookahead.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello {
@@ -46,9 +49,12 @@ void run_search(RunState state, Services& services) {
     if (!placed) quit(strt, services);
 
     wheel::Candidate candidate = *placed;
+    std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
+    wheel::Lookahead verdicts(candidate, last, services.threads(),
+                              [&services](std::function<void()> work) { return services.start_thread(std::move(work)); });
     while (cnt < state.arg) {
         if (state.endcnt != 0 && candidate.prime > state.endcnt) break;
-        if (wheel::test(candidate.prime)) {
+        if (verdicts.test(candidate)) {
             ++cnt;
             services.write(Field(candidate.prime).text());
         }

@@ -1,11 +1,14 @@
-// The four services the program takes from its platform. The program gets
+// The services the program takes from its platform: four for the run, and
+// threads to help it. The program gets
 // them from its caller: the POSIX ones in tarvello itself, recording ones in
 // the tests. None reports a failure; each platform deals with its own.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
+#include <thread>
 
 namespace tarvello {
 
@@ -22,6 +25,14 @@ public:
     // Timer ticks since program start, 1,573,040 a day (about 18.2 a
     // second), modulo 2^32. Readings never fall during a run.
     virtual std::uint32_t clock() = 0;
+
+    // How many threads the run may use to decide verdicts ahead, its own
+    // included; 1 for none besides.
+    virtual unsigned threads() { return 1; }
+
+    // Starts a helper thread of the run. The platform may keep signals off
+    // it, so that they reach the run's own thread.
+    virtual std::thread start_thread(std::function<void()> work) { return std::thread(std::move(work)); }
 
     // Ends the process once all text is out. Never returns.
     [[noreturn]] void exit(int status) {

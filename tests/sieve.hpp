@@ -19,4 +19,13 @@ inline std::vector<bool> sieve_window(std::uint64_t from, std::uint64_t to) {
     return primes;
 }
 
+// By trial division, for a few values at a time.
+inline bool is_prime(std::uint64_t n) {
+    if (n < 2) return false;
+    for (std::uint64_t d = 2; d * d <= n; ++d) {
+        if (n % d == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace tarvello::testing

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "sieve.hpp"
-#include "wheel/divisor_count.hpp"
+#include "wheel/divisors.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
@@ -119,41 +119,75 @@ struct Window {
 };
 
 std::vector<std::pair<char const*, Kernel>> kernels() {
-    std::vector<std::pair<char const*, Kernel>> all{{"portable", has_divisor_portable}};
+    std::vector<std::pair<char const*, Kernel>> all{{"portable", find_primes_portable}};
 #if defined(TARVELLO_HAS_AVX2_KERNEL)
-    if (__builtin_cpu_supports("avx2")) all.emplace_back("avx2", has_divisor_avx2);
+    if (__builtin_cpu_supports("avx2")) all.emplace_back("avx2", find_primes_avx2);
 #endif
     return all;
 }
 
+// The wheel numbers of [from, to), as a walk meets them.
+std::vector<std::uint32_t> wheel_numbers(std::uint64_t from, std::uint64_t to) {
+    std::vector<std::uint32_t> found;
+    auto c = place(static_cast<std::uint32_t>(from));
+    while (c && c->prime < to) {
+        found.push_back(c->prime);
+        if (!step(*c)) break;
+    }
+    return found;
+}
+
+bool bit(std::vector<std::uint64_t> const& bits, std::size_t i) { return (bits[i / 64] >> (i % 64) & 1) != 0; }
+
 class TestAgainstSieve : public ::testing::TestWithParam<Window> {};
 
+// One value at a time, every value; and the window's wheel numbers in
+// batches, as the search takes them.
 TEST_P(TestAgainstSieve, EveryKernelGivesTheSieveVerdictOnEveryValue) {
     auto const [from, to] = GetParam();
     auto const primes = testing::sieve_window(from, to);
+    auto const candidates = wheel_numbers(from, to);
+    std::vector<std::uint64_t> bits(candidates.size() / 64 + 1);
     for (auto const& [name, kernel] : kernels()) {
         for (std::uint64_t n = from; n < to; ++n) {
             ASSERT_EQ(test_on(kernel, static_cast<std::uint32_t>(n)), primes[n - from])
                 << n << " on the " << name << " kernel";
         }
+        test_batch_on(kernel, candidates.data(), candidates.size(), bits.data());
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            ASSERT_EQ(bit(bits, i), primes[candidates[i] - from])
+                << candidates[i] << " in a batch on the " << name << " kernel";
+        }
     }
 }
 
-// Every bound up to a few blocks of divisors, so that every length of the
-// last, partial block is met: n is a prime below 289 (where every trial
-// divisor is prime) times the prime 65,521, and only a bound that reaches
-// the smaller one may find it.
-TEST(Kernels, SeeExactlyTheDivisorsUpToTheBound) {
+// Every trial divisor is reached, wherever it stands in its run: d times
+// a prime not below d is found composite, both with the smallest such
+// cofactor and with the largest that keeps the product below 2^32, where
+// the products of the other divisors come closest to the comparison.
+TEST(Kernels, FindEveryTrialDivisorAsTheSmallestFactor) {
     auto const& d = trial_divisors.divisor;
+    auto next_prime = [](std::uint64_t n) { while (!testing::is_prime(n)) ++n; return n; };
+    auto previous_prime = [](std::uint64_t n) { while (!testing::is_prime(n)) --n; return n; };
     for (auto const& [name, kernel] : kernels()) {
-        for (std::size_t k = 0; k < 3 * trial_block + 3; ++k) {
-            ASSERT_LT(d[k], 289);
-            std::uint32_t const n = std::uint32_t{d[k]} * 65'521;
-            for (std::uint32_t bound = 0; bound <= d[4 * trial_block]; ++bound) {
-                ASSERT_EQ(kernel(n, bound), bound >= d[k])
-                    << name << ": n = " << d[k] << " x 65521, bound " << bound;
+        for (std::uint32_t divisor : d) {
+            for (std::uint64_t cofactor : {next_prime(divisor), previous_prime(0xffffffffu / divisor)}) {
+                if (cofactor < divisor) continue;
+                auto const n = static_cast<std::uint32_t>(divisor * cofactor);
+                ASSERT_FALSE(test_on(kernel, n)) << name << ": " << divisor << " x " << cofactor;
             }
         }
+    }
+}
+
+// A batch whose candidates lie far apart: the largest prime below 2^32
+// with a composite near the bottom of the range that a batch may share.
+TEST(Kernels, DecideBatchesThatSpanMostOfTheRange) {
+    std::vector<std::uint32_t> const candidates{65537, 17 * 3863, 100003, 4294967291u, 4294967293u};
+    std::vector<std::uint64_t> bits(1);
+    for (auto const& [name, kernel] : kernels()) {
+        test_batch_on(kernel, candidates.data(), candidates.size(), bits.data());
+        EXPECT_EQ(bits[0], 0b1101u) << name;
     }
 }
 

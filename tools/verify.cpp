@@ -7,8 +7,6 @@
 // Progress goes to standard error; disagreements and the result to standard
 // output, the last line "N values checked, D disagreements, S s". The exit
 // status is 0 only when there was no disagreement.
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -22,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/threads.hpp"
+#include "wheel/lookahead.hpp"
 #include "wheel/wheel.hpp"
 
 namespace {
@@ -80,8 +80,21 @@ void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint3
         std::uint64_t const lo = from + start;
         std::uint64_t const hi = std::min(to, lo + segment_size - 1);
         sieve(lo, hi, primes, is_prime);
+        // Wheel numbers get the search's verdicts, decided ahead in blocks;
+        // every other value the test of one value.
+        auto walk = tarvello::wheel::place(static_cast<std::uint32_t>(lo));
+        std::optional<tarvello::wheel::Lookahead> verdicts;
+        if (walk && walk->prime <= hi) {
+            verdicts.emplace(*walk, static_cast<std::uint32_t>(hi), 1, nullptr);
+        }
         for (std::uint64_t n = lo; n <= hi; ++n) {
-            bool const verdict = tarvello::wheel::test(static_cast<std::uint32_t>(n));
+            bool verdict = false;
+            if (verdicts && walk->prime == n) {
+                verdict = verdicts->test(*walk);
+                if (!tarvello::wheel::step(*walk) || walk->prime > hi) verdicts.reset();
+            } else {
+                verdict = tarvello::wheel::test(static_cast<std::uint32_t>(n));
+            }
             if (verdict != (is_prime[n - lo] != 0)) {
                 report.disagree("test", n, verdict ? "called prime, is composite" : "called composite, is prime");
             }
@@ -156,14 +169,6 @@ std::optional<std::uint64_t> read_bound(char const* text) {
     return value;
 }
 
-// The cores this process may run on, which taskset or a container may make
-// fewer than the machine has.
-unsigned usable_cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 void show_progress(std::uint64_t done, std::uint64_t total, double seconds) {
     double const rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
     double const left = rate > 0 ? static_cast<double>(total - done) / rate : 0;
@@ -198,7 +203,9 @@ int main(int argc, char** argv) {
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> done{0};
     std::uint64_t const total = to - from + 1;
-    unsigned const cores = usable_cores();
+    unsigned const cores = tarvello::platform::usable_processors();
+    std::printf("checking the %s kernel on %u threads\n", tarvello::wheel::chosen_kernel_name(), cores);
+    std::fflush(stdout);
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < cores; ++i) {
         workers.emplace_back(check_verdicts, from, to, std::cref(primes), std::ref(report), std::ref(next),
@@ -213,6 +220,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     std::printf("%" PRIu64 " values checked, %" PRIu64 " disagreements, %.1f s\n", total,
                 report.disagreements(), seconds);
-    std::fprintf(stderr, "%u cores, %s kernel\n", cores, tarvello::wheel::chosen_kernel_name());
     return report.disagreements() == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "output.hpp"
 #include "signals.hpp"
+#include "threads.hpp"
 
 namespace tarvello::platform {
 
@@ -18,7 +19,7 @@ constexpr std::uint32_t polls_per_look = 128;
 
 }  // namespace
 
-PosixServices::PosixServices() : keyboard_(STDIN_FILENO) {
+PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), threads_(threads) {
     start_output(STDOUT_FILENO);
     start_signal_handling(STDIN_FILENO);
 }
@@ -32,6 +33,10 @@ bool PosixServices::key_waiting() {
 }
 
 std::uint32_t PosixServices::clock() { return clock_.ticks(); }
+
+unsigned PosixServices::threads() { return threads_; }
+
+std::thread PosixServices::start_thread(std::function<void()> work) { return start_quiet_thread(std::move(work)); }
 
 void PosixServices::end_process(int status) {
     flush_output();

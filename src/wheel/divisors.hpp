@@ -1,30 +1,24 @@
-// The trial divisors: every wheel number from 17 to 65,535, in the order in
-// which a walk of the gap table meets them, each with what it takes to decide
-// divisibility by a multiplication instead of a division.
+// The trial divisors: the primes from 17 to 65,521, each with its inverse
+// modulo 2^32. A candidate below 2^32 that none of 2 to 13 divides is
+// composite exactly when one of these up to its square root divides it.
 //
-// For odd d, let inv(d) be its inverse modulo 2^32. Multiplying by inv(d) is a
-// bijection of the 32-bit values that maps the multiples 0, d, 2d, ...,
-// floor((2^32 - 1) / d) x d exactly onto 0, 1, 2, ..., floor((2^32 - 1) / d).
-// So d divides n exactly when n x inv(d) mod 2^32 <= floor((2^32 - 1) / d).
+// For odd d with inverse inv(d), m = n x inv(d) mod 2^32 satisfies
+// m x d = n (mod 2^32). If d divides n, m is n / d exactly. If not, m x d,
+// an integer from 0 to (2^32 - 1) x d, differs from n by a nonzero multiple of
+// 2^32; it cannot be below n, so m x d >= n + 2^32 and m >= (n + 2^32) / d.
+// The kernels compare m, over a run of divisors, with n / d; see runs.hpp.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "gaps.hpp"
 
 namespace tarvello::wheel {
 
-// Wheel numbers from 17 to 65,535: 2 turns of 5,760 and 1,048 from the third.
-inline constexpr std::size_t trial_divisor_count = 12'568;
-
-// The kernels read whole blocks of 16; the padding entries never divide
-// (inverse 1 and bound 0: n x 1 <= 0 is false for every n the test asks about).
-inline constexpr std::size_t trial_block = 16;
-inline constexpr std::size_t padded_divisor_count =
-    (trial_divisor_count + trial_block - 1) / trial_block * trial_block;
+// pi(65,536) = 6,542 primes below 2^16, less the six that the wheel removes.
+inline constexpr std::size_t trial_divisor_count = 6'536;
 
 // Newton's iteration x <- x(2 - dx) doubles the number of correct low bits;
 // x = d is already right in 3 bits for every odd d (d x d = 1 mod 8).
@@ -34,40 +28,74 @@ constexpr std::uint32_t inverse_mod_2_32(std::uint32_t d) {
     return x;
 }
 
+constexpr bool prime_by_division(std::uint32_t n) {
+    if (n < 2) return false;
+    for (std::uint32_t d = 2; d * d <= n; ++d) {
+        if (n % d == 0) return false;
+    }
+    return true;
+}
+
 struct TrialDivisors {
     std::array<std::uint16_t, trial_divisor_count> divisor;
-    alignas(64) std::array<std::uint32_t, padded_divisor_count> inverse;
-    alignas(64) std::array<std::uint32_t, padded_divisor_count> bound;
+    alignas(64) std::array<std::uint32_t, trial_divisor_count> inverse;
 };
 
+// A sieve of Eratosthenes over the wheel numbers below 2^16.
 constexpr TrialDivisors make_trial_divisors() {
+    std::array<bool, 65'536> composite{};
     TrialDivisors t{};
-    std::uint32_t d = first_spoke;
-    for (std::size_t i = 0; i < trial_divisor_count; ++i) {
-        t.divisor[i] = static_cast<std::uint16_t>(d);
-        t.inverse[i] = inverse_mod_2_32(d);
-        t.bound[i] = std::numeric_limits<std::uint32_t>::max() / d;
-        d += inc[i % spokes];
-    }
-    for (std::size_t i = trial_divisor_count; i < padded_divisor_count; ++i) {
-        t.inverse[i] = 1;
-        t.bound[i] = 0;
+    std::size_t count = 0;
+    for (std::uint32_t d = first_spoke; d < composite.size(); d += 2) {
+        if (composite[d] || !coprime_to_modulus(d)) continue;
+        t.divisor[count] = static_cast<std::uint16_t>(d);
+        t.inverse[count] = inverse_mod_2_32(d);
+        ++count;
+        for (std::uint32_t m = d * d; m < composite.size(); m += 2 * d) composite[m] = true;
     }
     return t;
 }
 
 inline constexpr TrialDivisors trial_divisors = make_trial_divisors();
 
-constexpr bool every_inverse_is_right() {
+// Checked by division, apart from the sieve: every entry is prime, the
+// entries ascend, and no prime is missing between them.
+constexpr bool every_divisor_is_the_next_prime() {
+    std::uint32_t previous = 13;
     for (std::size_t i = 0; i < trial_divisor_count; ++i) {
-        if (trial_divisors.divisor[i] * trial_divisors.inverse[i] != 1) return false;
+        std::uint32_t const d = trial_divisors.divisor[i];
+        if (d <= previous || !prime_by_division(d)) return false;
+        for (std::uint32_t between = previous + 1; between < d; ++between) {
+            if (prime_by_division(between)) return false;
+        }
+        if (d * trial_divisors.inverse[i] != 1) return false;
+        previous = d;
+    }
+    for (std::uint32_t above = previous + 1; above < 65'536; ++above) {
+        if (prime_by_division(above)) return false;
     }
     return true;
 }
-static_assert(every_inverse_is_right());
-static_assert(trial_divisors.divisor.front() == 17 && trial_divisors.divisor.back() == 65'531);
-static_assert(trial_divisors.divisor.back() + inc[(trial_divisor_count - 1) % spokes] > 65'535,
-              "the next wheel number needs 17 bits: no divisor up to psqrt is missing");
-static_assert(sizeof(TrialDivisors) <= 128 * 1024, "the tables stay well inside L2");
+static_assert(every_divisor_is_the_next_prime());
+static_assert(trial_divisors.divisor.front() == 17 && trial_divisors.divisor.back() == 65'521);
+static_assert(sizeof(TrialDivisors) <= 40 * 1024, "the inverses stay in L1");
+
+// The number of trial divisors d with d <= x.
+constexpr std::size_t trial_divisors_upto(std::uint32_t x) {
+    std::size_t low = 0;
+    std::size_t high = trial_divisor_count;
+    while (low < high) {
+        std::size_t const middle = (low + high) / 2;
+        if (trial_divisors.divisor[middle] <= x) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+static_assert(trial_divisors_upto(16) == 0 && trial_divisors_upto(17) == 1 &&
+              trial_divisors_upto(18) == 1 && trial_divisors_upto(19) == 2);
+static_assert(trial_divisors_upto(65'535) == trial_divisor_count);
 
 }  // namespace tarvello::wheel

@@ -13,13 +13,13 @@ Kernel chosen_kernel() {
     // The test chooses before main, perhaps before the compiler's own
     // start-up code has looked at the processor.
     __builtin_cpu_init();
-    if (!portable_asked && __builtin_cpu_supports("avx2")) return has_divisor_avx2;
+    if (!portable_asked && __builtin_cpu_supports("avx2")) return find_primes_avx2;
 #endif
-    return has_divisor_portable;
+    return find_primes_portable;
 }
 
 char const* chosen_kernel_name() {
-    return chosen_kernel() == has_divisor_portable ? "portable" : "avx2";
+    return chosen_kernel() == find_primes_portable ? "portable" : "avx2";
 }
 
 }  // namespace tarvello::wheel

@@ -1,32 +1,15 @@
-// The portable kernel of the test.
-#include "divisor_count.hpp"
+// The portable kernel: the sweep on vectors of four lanes, in whatever
+// instructions the compiler has for them on the target processor.
 #include "kernel.hpp"
+#include "sweep.hpp"
 
 namespace tarvello::wheel {
 
-namespace {
+using PortableLanes = std::uint32_t __attribute__((vector_size(16)));
 
-// Branch-free over a whole block, so that the compiler can vectorise it.
-bool block_has_divisor(std::uint32_t n, std::size_t first) {
-    bool hit = false;
-    for (std::size_t j = first; j < first + trial_block; ++j) {
-        hit |= n * trial_divisors.inverse[j] <= trial_divisors.bound[j];
-    }
-    return hit;
-}
-
-}  // namespace
-
-bool has_divisor_portable(std::uint32_t n, std::uint32_t bound) {
-    std::size_t const count = trial_divisors_upto(bound);
-    std::size_t i = 0;
-    for (; i + trial_block <= count; i += trial_block) {
-        if (block_has_divisor(n, i)) return true;
-    }
-    for (; i < count; ++i) {
-        if (n * trial_divisors.inverse[i] <= trial_divisors.bound[i]) return true;
-    }
-    return false;
+void find_primes_portable(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
+                          std::size_t first_bit) {
+    Sweep<PortableLanes, 4>::find_primes(candidate, count, prime_bits, first_bit);
 }
 
 }  // namespace tarvello::wheel

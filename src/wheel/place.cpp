@@ -1,4 +1,8 @@
-// Placing a start value on the wheel.
+// Placing a start value on the wheel, and finding candidates further along
+// a walk without stepping to them.
+#include <algorithm>
+
+#include "spokes.hpp"
 #include "wheel.hpp"
 
 namespace tarvello::wheel {
@@ -19,6 +23,40 @@ std::optional<Candidate> place(std::uint32_t start) {
     }
     if (check > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     return Candidate{static_cast<std::uint32_t>(check), counter};
+}
+
+namespace {
+
+// A walk's frame: its candidates are base + t x 30030 + spoke[i] for the
+// position counter (turn + t) x 5760 + i, where turn is that of c's counter.
+struct Frame {
+    std::uint64_t base;
+    std::uint64_t turn;
+};
+
+Frame frame_of(Candidate const& c) {
+    return {c.prime - std::uint64_t{spoke[c.prmplc % spokes]}, c.prmplc / spokes};
+}
+
+}  // namespace
+
+std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::uint32_t last) {
+    Frame const frame = frame_of(c);
+    std::uint64_t const position = c.prmplc + steps;
+    std::uint64_t const value = frame.base + (position / spokes - frame.turn) * modulus + spoke[position % spokes];
+    if (value > last) return std::nullopt;
+    return Candidate{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(position)};
+}
+
+std::uint64_t walk_length(Candidate const& c, std::uint32_t last) {
+    if (last < c.prime) return 0;
+    Frame const frame = frame_of(c);
+    // Every offset from the base is at least 17, the first spoke of its turn.
+    std::uint64_t const offset = last - frame.base;
+    std::uint64_t const turns = (offset - first_spoke) / modulus;
+    std::uint64_t const within = offset - turns * modulus;
+    auto const index = static_cast<std::uint64_t>(std::upper_bound(spoke.begin(), spoke.end(), within) - spoke.begin()) - 1;
+    return (frame.turn + turns) * spokes + index - c.prmplc + 1;
 }
 
 }  // namespace tarvello::wheel

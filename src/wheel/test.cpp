@@ -1,4 +1,4 @@
-// The trial-division test of one candidate.
+// The trial-division test: of one value, and of a batch of candidates.
 #include <array>
 #include <cmath>
 
@@ -31,17 +31,39 @@ bool prime_below_wheel(std::uint32_t p) {
     return false;
 }
 
+// A kernel's batch may not reach the square of its first candidate (a trial
+// divisor up to the last one's square root must lie below every candidate)
+// nor span more than 2^31 (runs.hpp).
+bool fits_batch(std::uint32_t first, std::uint32_t next) {
+    return std::uint64_t{first} * first > next && next - first <= std::uint32_t{1} << 31;
+}
+
 }  // namespace
 
 bool test(std::uint32_t p) { return test_on(kernel, p); }
 
-bool test_on(Kernel has_divisor, std::uint32_t p) {
+bool test_on(Kernel find_primes, std::uint32_t p) {
     if (p < first_spoke) return prime_below_wheel(p);
     if (!coprime_residue(p % modulus)) return false;
-    // Every prime factor of p is at least 17 now, and the wheel numbers from
-    // 17 up to floor(sqrt(p)) include every prime in that range, so one of
-    // them divides p exactly when p is composite.
-    return !has_divisor(p, psqrt(p));
+    std::uint64_t verdict = 0;
+    find_primes(&p, 1, &verdict, 0);
+    return verdict != 0;
+}
+
+void test_batch(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits) {
+    test_batch_on(kernel, candidate, count, prime_bits);
+}
+
+void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count,
+                   std::uint64_t* prime_bits) {
+    for (std::size_t word = 0; word < (count + 63) / 64; ++word) prime_bits[word] = 0;
+    std::size_t begin = 0;
+    while (begin < count) {
+        std::size_t end = begin + 1;
+        while (end < count && end - begin < max_batch && fits_batch(candidate[begin], candidate[end])) ++end;
+        find_primes(candidate + begin, end - begin, prime_bits, begin);
+        begin = end;
+    }
 }
 
 }  // namespace tarvello::wheel

@@ -3,6 +3,7 @@
 // to the next wheel number, and the test decides primality by trial division.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -39,13 +40,27 @@ std::optional<Candidate> place(std::uint32_t start);
     return true;
 }
 
+// The candidate steps ahead of c in its walk, or nothing when that would
+// pass last.
+std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::uint32_t last);
+
+// How many candidates a walk from c meets up to last: c itself, if it is not
+// above last, and every wheel number after it up to last.
+std::uint64_t walk_length(Candidate const& c, std::uint32_t last);
+
 // floor(sqrt(p)), exact for every 32-bit p: see test.cpp.
 std::uint32_t psqrt(std::uint32_t p);
 
 // True when p is prime, for every 32-bit p.
 bool test(std::uint32_t p);
 
-// The same test on a given kernel, to set kernels side by side.
-bool test_on(Kernel has_divisor, std::uint32_t p);
+// The verdicts on count ascending wheel numbers at once: bit i of prime_bits
+// (ceil(count / 64) words) is set when candidate i is prime.
+void test_batch(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits);
+
+// The same tests on a given kernel, to set kernels side by side.
+bool test_on(Kernel find_primes, std::uint32_t p);
+void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count,
+                   std::uint64_t* prime_bits);
 
 }  // namespace tarvello::wheel

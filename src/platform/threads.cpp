@@ -1,0 +1,31 @@
+// Threads on POSIX.
+#include "threads.hpp"
+
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+namespace tarvello::platform {
+
+unsigned usable_processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    unsigned const reported = std::thread::hardware_concurrency();
+    return reported > 0 ? reported : 1;
+}
+
+// A new thread starts with its creator's signal mask: blocking everything
+// around its creation leaves no moment at which it could take a signal.
+std::thread start_quiet_thread(std::function<void()> work) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    std::thread thread(std::move(work));
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread;
+}
+
+}  // namespace tarvello::platform

@@ -1,0 +1,88 @@
+// Verdicts decided ahead of the search. A run's candidates follow from its
+// first one alone, so helper threads can test blocks of them before the
+// pass reaches them; the pass takes the verdicts in order, and computes a
+// block itself when no helper has claimed it. The helpers stay a fixed
+// number of blocks ahead, and wait, using no processor time, while the pass
+// waits.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "wheel.hpp"
+
+namespace tarvello::wheel {
+
+// Candidates per block: a block near 2^32 takes a helper about 0.1 ms.
+inline constexpr std::size_t block_size = 2048;
+
+// How a helper thread is started: the caller may want it to take no
+// signals, say.
+using StartThread = std::function<std::thread(std::function<void()>)>;
+
+class Lookahead {
+public:
+    // The verdicts on the walk from first up to last, decided on threads
+    // threads in all, the caller's own included: with 1, no thread is
+    // started. Helpers start only when the pass reaches a second block.
+    Lookahead(Candidate const& first, std::uint32_t last, unsigned threads, StartThread start_thread);
+    ~Lookahead();
+
+    Lookahead(Lookahead const&) = delete;
+    Lookahead& operator=(Lookahead const&) = delete;
+
+    // The verdict on c, a candidate of the walk not above last; the pass
+    // asks for them in order.
+    bool test(Candidate const& c) {
+        std::uint64_t const i = c.prmplc - first_.prmplc;
+        if (i / block_size != current_) take(i / block_size);
+        std::size_t const bit = i % block_size;
+        return (verdicts_[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+
+private:
+    using Verdicts = std::array<std::uint64_t, block_size / 64>;
+
+    // What the pass and the helpers share, and all that they share. Block k
+    // lives in slot k % slots. The mutex guards every field here but the
+    // slots' verdicts. A block's verdicts belong to the thread that claimed
+    // it (next_block was k, and it raised it) until its slot is marked
+    // ready, then to the pass, until the pass moves past the block.
+    // Helpers claim a block only while it is fewer than `slots` blocks
+    // ahead of the pass, so no slot is written while the pass reads it.
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable block_ready;  // the pass waits here
+        std::condition_variable room_ahead;   // helpers wait here
+        std::uint64_t next_block = 0;         // the first block nobody has claimed
+        std::uint64_t pass_block = 0;         // the block the pass reads
+        bool stopping = false;
+        std::vector<std::uint64_t> ready;     // per slot: 1 + the block it holds, 0 for none
+        std::vector<Verdicts> slots;
+    };
+
+    void take(std::uint64_t block);
+    void start_helpers();
+    void help();
+    void decide(std::uint64_t block, Verdicts& verdicts) const;
+
+    Candidate const first_;
+    std::uint64_t const length_;   // candidates in the walk
+    std::uint64_t const blocks_;
+    std::uint32_t const last_;
+    unsigned const threads_;
+    StartThread const start_thread_;
+    std::uint64_t current_ = ~std::uint64_t{0};  // the block verdicts_ holds
+    std::uint64_t const* verdicts_ = nullptr;
+    Handover handover_;
+    std::vector<std::thread> helpers_;
+};
+
+}  // namespace tarvello::wheel
