@@ -37,21 +37,14 @@ void quit(std::uint32_t strt, Services& services) {
     services.exit(0);
 }
 
-void run_search(RunState state, Services& services) {
-    std::uint32_t cnt = 0;
-    state.prime = raise_even_start(state.prime);
-    if (state.prime < wheel::first_spoke) {
-        list_small_primes(state, cnt, services);
-        state.prime = wheel::first_spoke;
-    }
-    std::optional<wheel::Candidate> placed = wheel::place(state.prime);
-    std::uint32_t const strt = services.clock();
-    if (!placed) quit(strt, services);
+namespace {
 
-    wheel::Candidate candidate = *placed;
-    std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
-    wheel::Lookahead verdicts(candidate, last, services.threads(),
-                              [&services](std::function<void()> work) { return services.start_thread(std::move(work)); });
+// The passes, one per candidate, until a stop rule or the top of the range.
+// Everything the loop changes is a value of its own here: none of it has
+// its address taken, so it stays in registers across the calls to the
+// services.
+void run_passes(wheel::Candidate candidate, RunState const state, std::uint32_t cnt,
+                wheel::Lookahead& verdicts, Services& services) {
     while (cnt < state.arg) {
         if (state.endcnt != 0 && candidate.prime > state.endcnt) break;
         if (verdicts.test(candidate)) {
@@ -61,6 +54,25 @@ void run_search(RunState state, Services& services) {
         if (services.key_waiting()) break;
         if (!wheel::step(candidate)) break;
     }
+}
+
+}  // namespace
+
+void run_search(RunState state, Services& services) {
+    std::uint32_t cnt = 0;
+    state.prime = raise_even_start(state.prime);
+    if (state.prime < wheel::first_spoke) {
+        list_small_primes(state, cnt, services);
+        state.prime = wheel::first_spoke;
+    }
+    std::optional<wheel::Candidate> const placed = wheel::place(state.prime);
+    std::uint32_t const strt = services.clock();
+    if (!placed) quit(strt, services);
+
+    std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
+    wheel::Lookahead verdicts(*placed, last, services.threads(),
+                              [&services](std::function<void()> work) { return services.start_thread(std::move(work)); });
+    run_passes(*placed, state, cnt, verdicts, services);
     quit(strt, services);
 }
 

@@ -11,6 +11,10 @@ namespace {
 // few enough that the work ahead is a few milliseconds at most.
 constexpr std::size_t slots_per_thread = 4;
 
+constexpr std::uint64_t stop = ~std::uint64_t{0};
+
+constexpr std::size_t wake_every(std::size_t slots) { return slots < 4 ? 1 : slots / 4; }
+
 }  // namespace
 
 Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned threads, StartThread start_thread)
@@ -21,32 +25,30 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
       threads_(threads < 1 ? 1 : threads),
       start_thread_(std::move(start_thread)) {
     std::size_t const slots = threads_ == 1 ? 1 : slots_per_thread * threads_;
-    handover_.ready.assign(slots, 0);
+    handover_.ready = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
     handover_.slots.resize(slots);
 }
 
 Lookahead::~Lookahead() {
-    {
-        std::lock_guard const lock(handover_.mutex);
-        handover_.stopping = true;
-    }
-    handover_.room_ahead.notify_all();
+    handover_.pass_block = stop;
+    handover_.pass_block.notify_all();
     for (std::thread& helper : helpers_) helper.join();
 }
 
 void Lookahead::take(std::uint64_t block) {
     if (block == 1 && threads_ > 1 && blocks_ > 2) start_helpers();
     std::size_t const slot = block % handover_.slots.size();
-    std::unique_lock lock(handover_.mutex);
     handover_.pass_block = block;
-    // One more block may be claimed now.
-    handover_.room_ahead.notify_one();
-    if (handover_.next_block == block) {
-        ++handover_.next_block;
-        lock.unlock();
+    // Waking the helpers costs a system call. Woken once per quarter of the
+    // ring, they find room for a quarter of it; a block nobody has claimed
+    // by the time the pass needs it, the pass decides itself.
+    if (block % wake_every(handover_.slots.size()) == 0) handover_.pass_block.notify_all();
+    std::uint64_t unclaimed = block;
+    if (handover_.next_block.compare_exchange_strong(unclaimed, block + 1)) {
         decide(block, handover_.slots[slot]);
     } else {
-        handover_.block_ready.wait(lock, [&] { return handover_.ready[slot] == block + 1; });
+        std::atomic<std::uint64_t>& ready = handover_.ready[slot];
+        for (std::uint64_t held = ready; held != block + 1; held = ready) ready.wait(held);
     }
     current_ = block;
     verdicts_ = handover_.slots[slot].data();
@@ -59,19 +61,20 @@ void Lookahead::start_helpers() {
 void Lookahead::help() {
     std::size_t const slots = handover_.slots.size();
     for (;;) {
-        std::unique_lock lock(handover_.mutex);
-        handover_.room_ahead.wait(lock, [&] {
-            return handover_.stopping || handover_.next_block >= blocks_ ||
-                   handover_.next_block < handover_.pass_block + slots;
-        });
-        if (handover_.stopping || handover_.next_block >= blocks_) return;
-        std::uint64_t const block = handover_.next_block++;
-        lock.unlock();
+        std::uint64_t block = handover_.next_block;
+        for (;;) {
+            std::uint64_t const pass = handover_.pass_block;
+            if (pass == stop || block >= blocks_) return;
+            if (block >= pass + slots) {
+                handover_.pass_block.wait(pass);
+                block = handover_.next_block;
+            } else if (handover_.next_block.compare_exchange_weak(block, block + 1)) {
+                break;
+            }
+        }
         decide(block, handover_.slots[block % slots]);
-        lock.lock();
         handover_.ready[block % slots] = block + 1;
-        lock.unlock();
-        handover_.block_ready.notify_one();
+        handover_.ready[block % slots].notify_one();
     }
 }
 

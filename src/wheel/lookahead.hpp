@@ -7,12 +7,11 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -51,20 +50,17 @@ private:
     using Verdicts = std::array<std::uint64_t, block_size / 64>;
 
     // What the pass and the helpers share, and all that they share. Block k
-    // lives in slot k % slots. The mutex guards every field here but the
-    // slots' verdicts. A block's verdicts belong to the thread that claimed
-    // it (next_block was k, and it raised it) until its slot is marked
-    // ready, then to the pass, until the pass moves past the block.
-    // Helpers claim a block only while it is fewer than `slots` blocks
-    // ahead of the pass, so no slot is written while the pass reads it.
+    // lives in slot k % slots. A block's verdicts belong to the thread that
+    // claimed it (moved next_block from k to k + 1) until that thread sets
+    // its slot's ready to k + 1; then to the pass, until the pass moves to a
+    // later block. A helper claims block k only while k < pass_block +
+    // slots, so no slot is written while the pass reads it. The pass and
+    // the helpers wait on these atomics (C++20 wait and notify), which costs
+    // no system call while nobody waits.
     struct Handover {
-        std::mutex mutex;
-        std::condition_variable block_ready;  // the pass waits here
-        std::condition_variable room_ahead;   // helpers wait here
-        std::uint64_t next_block = 0;         // the first block nobody has claimed
-        std::uint64_t pass_block = 0;         // the block the pass reads
-        bool stopping = false;
-        std::vector<std::uint64_t> ready;     // per slot: 1 + the block it holds, 0 for none
+        std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
+        std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
+        std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
         std::vector<Verdicts> slots;
     };
 

@@ -30,10 +30,10 @@ namespace tarvello::wheel {
 
 // Short enough that a batch leaves the sweep soon after its last survivor
 // falls, long enough that the comparison is a small part of a run.
-inline constexpr std::size_t longest_run = 64;
+inline constexpr std::size_t longest_run = 8192;
 
 // Divisor indices after which the survivors are packed.
-inline constexpr std::array<std::size_t, 9> stage_ends{8,32,128,512,1024,2048,3072,4096,5120};
+inline constexpr std::array<std::size_t, 7> stage_ends{32,256,1024,2048,3072,4096,5120};
 
 struct Run {
     std::uint16_t begin;       // index of the first divisor

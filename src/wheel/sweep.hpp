@@ -111,18 +111,8 @@ private:
             for (std::size_t j = 0; j < Group; ++j) {
                 hit[j] |= reinterpret_cast<V>(least[j] <= threshold[k]);
             }
-            if (every_lane(hit)) break;
         }
         return hit;
-    }
-
-    static bool every_lane(Lanes const& hit) {
-        V all = hit[0];
-        for (std::size_t j = 1; j < Group; ++j) all &= hit[j];
-        for (std::size_t i = 0; i < lanes; ++i) {
-            if (all[i] == 0) return false;
-        }
-        return true;
     }
 
     std::size_t alive_;
