@@ -43,6 +43,13 @@ public:
 
     std::string_view text() const { return {text_.data(), text_.size()}; }
 
+    // For a field of at least 5 digits: its last four places become low's
+    // four digits, leading zeros included.
+    void set_last_four(std::uint32_t low) {
+        put_pair(field_width - 4, low / 100);
+        put_pair(field_width - 2, low % 100);
+    }
+
 private:
     void put_pair(std::size_t at, std::uint32_t pair) {
         text_[at] = digit_pairs[2 * pair];
@@ -50,6 +57,31 @@ private:
     }
 
     std::array<char, field_width> text_;
+};
+
+// The fields of an ascending list, each from the one before: a prime's
+// field shares all but its last four places with the previous prime's
+// nearly always, so only those are written afresh, with one division. Any
+// other value gets a whole new field. The text is the same either way.
+class AscendingFields {
+public:
+    std::string_view text(std::uint32_t value) {
+        std::uint32_t const low = value % 10'000;
+        if (value - low != high_ || value < 10'000) [[unlikely]] {
+            field_ = Field(value);
+            high_ = value - low;
+        } else {
+            field_.set_last_four(low);
+        }
+        return field_.text();
+    }
+
+private:
+    Field field_{0};
+    // The value of the field's places but the last four; never a multiple
+    // of 10,000 that a value below 10,000 could have, so that those always
+    // get a whole field (their last four places may hold spaces).
+    std::uint32_t high_ = 1;
 };
 
 }  // namespace tarvello

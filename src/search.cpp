@@ -43,13 +43,14 @@ namespace {
 // Everything the loop changes is a value of its own here: none of it has
 // its address taken, so it stays in registers across the calls to the
 // services.
-void run_passes(wheel::Candidate candidate, RunState const state, std::uint32_t cnt,
+void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32_t const endcnt, std::uint32_t cnt,
                 wheel::Lookahead& verdicts, Services& services) {
-    while (cnt < state.arg) {
-        if (state.endcnt != 0 && candidate.prime > state.endcnt) break;
+    AscendingFields fields;
+    while (cnt < arg) {
+        if (endcnt != 0 && candidate.prime > endcnt) break;
         if (verdicts.test(candidate)) {
             ++cnt;
-            services.write(Field(candidate.prime).text());
+            services.write(fields.text(candidate.prime));
         }
         if (services.key_waiting()) break;
         if (!wheel::step(candidate)) break;
@@ -62,7 +63,7 @@ void run_search(RunState state, Services& services) {
     std::uint32_t cnt = 0;
     state.prime = raise_even_start(state.prime);
     if (state.prime < wheel::first_spoke) {
-        list_small_primes(state, cnt, services);
+        cnt = list_small_primes(state, services);
         state.prime = wheel::first_spoke;
     }
     std::optional<wheel::Candidate> const placed = wheel::place(state.prime);
@@ -72,7 +73,7 @@ void run_search(RunState state, Services& services) {
     std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
     wheel::Lookahead verdicts(*placed, last, services.threads(),
                               [&services](std::function<void()> work) { return services.start_thread(std::move(work)); });
-    run_passes(*placed, state, cnt, verdicts, services);
+    run_passes(*placed, state.arg, state.endcnt, cnt, verdicts, services);
     quit(strt, services);
 }
 

@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 // and a slow write room inside the 50 ms that any text may wait.
 constexpr auto stale_after = std::chrono::milliseconds(25);
 
+constexpr std::size_t field_size = 16;
+
 int output_fd = STDOUT_FILENO;
 bool gathering = false;
 
@@ -60,7 +62,12 @@ void write_output(std::string_view text) {
     if (text.size() > gathered.size()) return write_now(text);
     std::size_t const at = used.load(std::memory_order_relaxed);
     if (at == 0) oldest = Clock::now();
-    std::memcpy(gathered.data() + at, text.data(), text.size());
+    // Nearly every text is a field: a copy of a known size needs no call.
+    if (text.size() == field_size) {
+        std::memcpy(gathered.data() + at, text.data(), field_size);
+    } else {
+        std::memcpy(gathered.data() + at, text.data(), text.size());
+    }
     used.store(at + text.size(), std::memory_order_release);
 }
 
