@@ -54,14 +54,34 @@ int input_fd(Input const& input) {
     return -1;
 }
 
+// The test's environment with the launch's settings added, a setting of
+// the same name replaced.
+std::vector<std::string> child_environment(Launch const& launch) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string const text = *entry;
+        bool replaced = false;
+        for (auto const& setting : launch.environment) {
+            replaced |= text.substr(0, text.find('=') + 1) == setting.substr(0, setting.find('=') + 1);
+        }
+        if (!replaced) entries.push_back(text);
+    }
+    entries.insert(entries.end(), launch.environment.begin(), launch.environment.end());
+    return entries;
+}
+
 // Starts the child; stdin from in (closed when -1), stdout to out, stderr to err.
-pid_t start(std::vector<std::string> const& args, int in, int out, int err) {
+pid_t start(std::vector<std::string> const& args, int in, int out, int err, Launch const& launch) {
     std::vector<char*> argv;
     std::string binary = binary_path();
     argv.push_back(binary.data());
     std::vector<std::string> copies = args;
     for (auto& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = child_environment(launch);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t const pid = fork();
     must(pid >= 0, "fork");
     if (pid == 0) {
@@ -72,8 +92,8 @@ pid_t start(std::vector<std::string> const& args, int in, int out, int err) {
         }
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        signal(SIGPIPE, SIG_DFL);
-        execv(argv[0], argv.data());
+        signal(SIGPIPE, launch.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return pid;
@@ -121,7 +141,7 @@ void drain(int out, int err, Ended& ended, Clock::time_point deadline) {
 }  // namespace
 
 Ended run_tarvello(std::vector<std::string> const& args, Input const& input,
-                   std::string const& stdout_path) {
+                   std::string const& stdout_path, Launch const& launch) {
     auto const deadline = Clock::now() + std::chrono::seconds(20);
     int const in = input_fd(input);
     int out[2] = {-1, -1};
@@ -135,7 +155,7 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input,
         out_target = open(stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
         must(out_target >= 0, "open stdout path");
     }
-    pid_t const pid = start(args, in, out_target, err[1]);
+    pid_t const pid = start(args, in, out_target, err[1], launch);
     if (in >= 0) close(in);
     close(out_target);
     close(err[1]);
@@ -149,12 +169,12 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input,
     return ended;
 }
 
-Running::Running(std::vector<std::string> const& args, Input const& input) {
+Running::Running(std::vector<std::string> const& args, Input const& input, Launch const& launch) {
     int const in = input_fd(input);
     int out[2];
     int err[2];
     must(pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
-    pid_ = start(args, in, out[1], err[1]);
+    pid_ = start(args, in, out[1], err[1], launch);
     if (in >= 0) close(in);
     close(out[1]);
     close(err[1]);

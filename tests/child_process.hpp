@@ -15,6 +15,12 @@ struct Input {
     std::string bytes;  // for a pipe (closed after the bytes) or a file
 };
 
+// How the child starts, beyond its arguments and input.
+struct Launch {
+    std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own
+    bool sigpipe_ignored = false;          // as a shell after trap '' PIPE leaves it
+};
+
 struct Ended {
     std::string out;
     std::string err;
@@ -25,12 +31,13 @@ struct Ended {
 // Runs tarvello with args to its end (killing it after the deadline).
 // Standard output goes to a pipe, or to the file at stdout_path if given.
 Ended run_tarvello(std::vector<std::string> const& args, Input const& input = {},
-                   std::string const& stdout_path = {});
+                   std::string const& stdout_path = {}, Launch const& launch = {});
 
 // A tarvello whose standard output the test reads as it goes.
 class Running {
 public:
-    explicit Running(std::vector<std::string> const& args, Input const& input = {});
+    explicit Running(std::vector<std::string> const& args, Input const& input = {},
+                     Launch const& launch = {});
     ~Running();
     Running(Running const&) = delete;
     Running& operator=(Running const&) = delete;

@@ -70,13 +70,42 @@ TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
     EXPECT_EQ(ended.err, "tarvello: cannot write to standard output: No space left on device\n");
 }
 
+// Also when the process was started with SIGPIPE ignored (a shell after
+// trap '' PIPE): the failed write still ends it at once, by SIGPIPE.
 TEST(Output, AReaderThatGoesAwayEndsAnEndlessRunQuietly) {
-    Running running({"100"});
-    running.read(100);
-    running.close_output();
-    Ended const ended = running.wait(std::chrono::seconds(5));
-    EXPECT_EQ(ended.signal, SIGPIPE);
-    EXPECT_EQ(ended.err, "");
+    for (bool const ignored : {false, true}) {
+        Running running({"100"}, {}, Launch{{}, ignored});
+        running.read(100);
+        running.close_output();
+        Ended const ended = running.wait(std::chrono::seconds(5));
+        EXPECT_EQ(ended.signal, SIGPIPE) << "SIGPIPE ignored: " << ignored;
+        EXPECT_EQ(ended.err, "") << "SIGPIPE ignored: " << ignored;
+    }
+}
+
+Launch threads(std::string const& setting) { return Launch{{"TARVELLO_THREADS=" + setting}}; }
+
+// Long enough for many blocks of verdicts, short enough for a test: 18,833
+// primes, as primesieve counts them.
+std::vector<std::string> const many_blocks{"2000000000", "e", "2000400000"};
+
+TEST(Threads, EveryThreadCountListsTheSameBytes) {
+    std::string const alone = without_ticks(run_tarvello(many_blocks, {}, {}, threads("1")).out);
+    EXPECT_EQ(alone.size(), banner.size() + 18'833 * 16 + reported.size());
+    for (std::string const setting : {"2", "3", "16", "1024", "5000"}) {
+        Ended const ended = run_tarvello(many_blocks, {}, {}, threads(setting));
+        EXPECT_EQ(without_ticks(ended.out), alone) << "TARVELLO_THREADS=" << setting;
+        EXPECT_EQ(ended.status, 0);
+    }
+}
+
+TEST(Threads, ASettingThatIsNoWholeNumberFromOneUpIsRefused) {
+    for (std::string const setting : {"0", "", "-2", "3x", " 4", "+4", "abc"}) {
+        Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, threads(setting));
+        EXPECT_EQ(ended.status, 2) << '"' << setting << '"';
+        EXPECT_EQ(ended.out, "") << '"' << setting << '"';
+        EXPECT_EQ(ended.err, "tarvello: TARVELLO_THREADS must be a whole number from 1 up, not \"" + setting + "\"\n");
+    }
 }
 
 }  // namespace

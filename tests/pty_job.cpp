@@ -121,6 +121,10 @@ private:
             bytes.append(buffer, static_cast<std::size_t>(n));
         }
         tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes_);
+        // One report a line: a line end left unread shows as \n.
+        for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2)) {
+            bytes.replace(at, 1, "\\n");
+        }
         return bytes;
     }
 

@@ -39,7 +39,8 @@ public:
     //   "ended status=S signal=G modes=... pending=BYTES touched=0|1"
     // "modes" compares the terminal with how the shell had it: "shell" is
     // unchanged, "run" is the shell's modes without line editing and echo.
-    // "pending" is the input still unread when the job ended; "touched" says
+    // "pending" is the input still unread when the job ended (a line end as
+    // \n); "touched" says
     // whether the modes changed while a background job ran.
     std::string await_report();
 

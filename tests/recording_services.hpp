@@ -24,6 +24,7 @@ public:
     std::optional<std::size_t> key_at_poll;  // 0: waiting at the first poll
     std::uint32_t ticks = 0;                 // the next clock reading
     std::uint32_t ticks_per_reading = 0;
+    unsigned run_threads = 1;                // threads the run may use
 
     void write(std::string_view text) override { output.append(text); }
 
@@ -34,6 +35,8 @@ public:
         ticks += ticks_per_reading;
         return reading;
     }
+
+    unsigned threads() override { return run_threads; }
 
 private:
     void end_process(int status) override { throw Exited{status}; }

@@ -1,11 +1,14 @@
 // Whole runs inside the test process, on recording services.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "expected_output.hpp"
 #include "recording_services.hpp"
+#include "sieve.hpp"
+#include "wheel/wheel.hpp"
 
 namespace tarvello::testing {
 namespace {
@@ -14,6 +17,15 @@ class Runs : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(Runs, WriteExactlyTheirTextAndExitWithZero) {
     auto const outcome = run(GetParam().args);
+    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+// The same runs with helpers deciding verdicts ahead: the same text.
+TEST_P(Runs, WriteTheSameTextOnHelperThreads) {
+    RecordingServices services;
+    services.run_threads = 4;
+    auto const outcome = run(GetParam().args, services);
     EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
     EXPECT_EQ(outcome.status, 0);
 }
@@ -97,6 +109,45 @@ TEST(Keys, AnEndingValueOfZeroRunsUntilAKey) {
                   fields({2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59,
                           61, 67, 71, 73, 79, 83, 89, 97, 101, 103}) +
                   none);
+}
+
+// The fields of the primes of [from, to], from a sieve that shares nothing
+// with the wheel.
+std::string sieved_fields(std::uint64_t from, std::uint64_t to, std::size_t most = SIZE_MAX) {
+    auto const primes = sieve_window(from, to + 1);
+    std::string text;
+    for (std::uint64_t n = from; n <= to && text.size() < most * 16; ++n) {
+        if (primes[n - from]) text += fields({static_cast<std::uint32_t>(n)});
+    }
+    return text;
+}
+
+// Hundreds of blocks of verdicts, on every number of threads.
+TEST(Threads, ARunOfManyBlocksListsEveryPrimeOnAnyNumberOfThreads) {
+    std::string const expected = banner + sieved_fields(3'000'000'000, 3'003'000'000) + none;
+    for (unsigned threads : {1u, 2u, 7u, 64u}) {
+        RecordingServices services;
+        services.run_threads = threads;
+        EXPECT_EQ(run({"3000000000", "e", "3003000000"}, services).output, expected) << threads << " threads";
+    }
+}
+
+// Pass 20,000 is well past the first block; every wheel number it meets
+// there below 2 x 10^5 is one pass.
+TEST(Threads, AKeyEndsTheRunAfterThePrimeBeingWrittenWhileHelpersRun) {
+    RecordingServices services;
+    services.run_threads = 8;
+    services.key_at_poll = 20'000;
+    auto c = *wheel::place(100'001);
+    for (int pass = 0; pass < 20'000; ++pass) ASSERT_TRUE(wheel::step(c));
+    EXPECT_EQ(run({"100001"}, services).output, banner + sieved_fields(100'001, c.prime) + none);
+}
+
+TEST(Threads, ACountEndsTheRunInTheMiddleOfABlock) {
+    RecordingServices services;
+    services.run_threads = 5;
+    EXPECT_EQ(run({"1000000000", "c", "12345"}, services).output,
+              banner + sieved_fields(1'000'000'000, 1'001'000'000, 12'345) + none);
 }
 
 TEST(Report, GivesTheWholeElapsedTickCount) {

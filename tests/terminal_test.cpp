@@ -63,10 +63,25 @@ TEST(Terminal, CtrlZHandsTheShellItsModesAndFgTakesThemAgain) {
     EXPECT_TRUE(job.await_screen(report_text));
 }
 
+// The user types a line at the shell meanwhile: it is the shell's, and the
+// job neither stops for it nor takes it. 300,000 fields take the terminal
+// far longer than the typing does; the last of them is 5,464,031.
 TEST(Terminal, ABackgroundJobLeavesTheModesAloneAndRunsToItsEnd) {
-    PtyJob job({"1000000", "c", "2000"}, PtyJob::Start::background);
-    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending= touched=0");
-    EXPECT_TRUE(job.await_screen(report_text));
+    PtyJob job({"1000000", "c", "300000"}, PtyJob::Start::background);
+    ASSERT_TRUE(job.await_screen("1000003"));
+    job.type("ls\r");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=ls\\n touched=0");
+    EXPECT_TRUE(job.await_screen("5464031\r\nElapsed clock ticks: ", 299'990 * 16));
+}
+
+// Brought to the foreground, it finds the line waiting: a key.
+TEST(Terminal, ALineTypedAtTheShellEndsABackgroundJobOnlyInTheForeground) {
+    PtyJob job({"100"}, PtyJob::Start::background);
+    ASSERT_TRUE(job.await_screen("101"));
+    job.type("ls\r");
+    EXPECT_TRUE(job.await_more(64 * 1024)) << "the job stopped while in the background";
+    job.bring_to_foreground();
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=ls\\n touched=0");
 }
 
 TEST(Terminal, ABackgroundJobBroughtToTheForegroundTakesTheTerminal) {

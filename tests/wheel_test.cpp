@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <cstdint>
 #include <numeric>
 
 #include "sieve.hpp"
 #include "wheel/divisors.hpp"
+#include "wheel/lookahead.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
@@ -90,6 +94,92 @@ TEST(Stepping, AgreesWithPlacingEveryValue) {
             ASSERT_EQ(placed->prmplc % spokes, c.prmplc % spokes) << "placing " << v;
         }
     }
+}
+
+// Advancing agrees with stepping, and a walk's length counts exactly the
+// wheel numbers up to its last value; from starts in different places of
+// a turn (residue 1 among them) and up to the top of the range.
+TEST(Walks, AdvancingAndCountingAgreeWithStepping) {
+    for (std::uint32_t start : {17u, 120121u, 1000000007u, 4294900001u}) {
+        auto const first = *place(start);
+        auto c = first;
+        for (std::uint64_t steps = 0;; ++steps) {
+            auto const advanced = advance(first, steps, c.prime);
+            ASSERT_TRUE(advanced.has_value()) << start << " + " << steps;
+            ASSERT_EQ(advanced->prime, c.prime) << start << " + " << steps;
+            ASSERT_EQ(advanced->prmplc, c.prmplc);
+            ASSERT_FALSE(advance(first, steps, c.prime - 1).has_value());
+            ASSERT_EQ(walk_length(first, c.prime), steps + 1) << start << " to " << c.prime;
+            ASSERT_EQ(walk_length(first, c.prime + 1), steps + 1) << start << " to " << c.prime + 1;
+            if (steps > 3 * spokes || !step(c)) break;
+        }
+    }
+    auto const top = *place(4294967000u);
+    EXPECT_EQ(walk_length(top, 4294967295u), walk_length(top, 4294967293u));
+    EXPECT_EQ(walk_length(top, 16), 0u);
+}
+
+// Verdicts decided ahead, on any number of threads, over walks of one
+// block, of several blocks, ending exactly at a block's end, and reaching
+// the top of the range.
+TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
+    struct Walk {
+        std::uint32_t start;
+        std::uint32_t last;
+    };
+    auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
+    for (Walk const walk : {Walk{17, 1000}, Walk{17, 3'000'000}, Walk{2'000'000'000, 2'000'500'000},
+                            Walk{4'294'000'000u, 4'294'967'295u}}) {
+        auto const first = *place(walk.start);
+        auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
+        for (unsigned threads : {1u, 3u, 16u}) {
+            Lookahead verdicts(first, walk.last, threads, start_thread);
+            auto c = first;
+            do {
+                ASSERT_EQ(verdicts.test(c), primes[c.prime - walk.start])
+                    << c.prime << " on " << threads << " threads";
+            } while (step(c) && c.prime <= walk.last);
+        }
+    }
+    // The last of a walk exactly at a block's end.
+    auto const first = *place(1'000'000'000);
+    auto const end = *advance(first, 3 * block_size - 1, 4'294'967'295u);
+    EXPECT_EQ(walk_length(first, end.prime), 3 * block_size);
+}
+
+// A pass that stops early leaves helpers working ahead; they stop with it.
+TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
+    auto const first = *place(4'000'000'000u);
+    std::atomic<int> started{0};
+    auto const start_thread = [&started](std::function<void()> work) {
+        ++started;
+        return std::thread(std::move(work));
+    };
+    {
+        Lookahead verdicts(first, 4'294'967'295u, 8, start_thread);
+        auto c = first;
+        for (std::size_t i = 0; i < 2 * block_size; ++i) {
+            (void)verdicts.test(c);
+            ASSERT_TRUE(step(c));
+        }
+    }
+    EXPECT_EQ(started, 7);
+}
+
+TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
+    int started = 0;
+    auto const start_thread = [&started](std::function<void()> work) {
+        ++started;
+        return std::thread(std::move(work));
+    };
+    auto const first = *place(100);
+    Lookahead verdicts(first, 4'294'967'295u, 8, start_thread);
+    auto c = first;
+    for (std::size_t i = 0; i < block_size; ++i) {
+        (void)verdicts.test(c);
+        ASSERT_TRUE(step(c));
+    }
+    EXPECT_EQ(started, 0);
 }
 
 TEST(Psqrt, IsTheIntegerSquareRootAroundEverySquare) {

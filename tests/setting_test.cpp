@@ -1,0 +1,69 @@
+// Settings and fields: the TARVELLO_THREADS rule and the fields of an
+// ascending list, each against its plain statement.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "field.hpp"
+#include "threads_setting.hpp"
+
+namespace tarvello {
+namespace {
+
+struct SettingCase {
+    char const* setting;  // nullptr: not set
+    unsigned usable;
+    std::optional<unsigned> threads;
+};
+
+class ThreadsSetting : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(ThreadsSetting, ReadsByTheRule) {
+    auto const [setting, usable, threads] = GetParam();
+    EXPECT_EQ(read_threads_setting(setting, usable), threads) << (setting ? setting : "(unset)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThreadsSetting,
+    ::testing::Values(SettingCase{nullptr, 15, 15}, SettingCase{nullptr, 2000, 1024}, SettingCase{nullptr, 0, 1},
+                      SettingCase{"1", 15, 1}, SettingCase{"16", 15, 16}, SettingCase{"007", 15, 7},
+                      SettingCase{"1024", 15, 1024}, SettingCase{"1025", 15, 1024},
+                      SettingCase{"99999999999999999999", 15, 1024}, SettingCase{"0", 15, std::nullopt},
+                      SettingCase{"", 15, std::nullopt}, SettingCase{"-1", 15, std::nullopt},
+                      SettingCase{"+2", 15, std::nullopt}, SettingCase{" 2", 15, std::nullopt},
+                      SettingCase{"2 ", 15, std::nullopt}, SettingCase{"2.5", 15, std::nullopt},
+                      SettingCase{"two", 15, std::nullopt}));
+
+std::string printed(std::uint32_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%16u", value);
+    return text;
+}
+
+// Ascending runs that cross every number of digits and every multiple of
+// 10,000 they meet, values that go down or jump, and the extremes.
+TEST(Fields, AreWhatPrintfWrites) {
+    AscendingFields fields;
+    std::mt19937 random(7);
+    auto const check = [&](std::uint64_t value) {
+        auto const v = static_cast<std::uint32_t>(value);
+        ASSERT_EQ(std::string(fields.text(v)), printed(v));
+        ASSERT_EQ(std::string(Field(v).text()), printed(v));
+    };
+    for (std::uint64_t v = 0; v < 2'000'000; v += 1 + random() % 60) check(v);
+    for (std::uint64_t start : {99'990'000ull, 999'990'000ull, 4'294'900'000ull}) {
+        for (std::uint64_t v = start; v < start + 100'000 && v < (1ull << 32); v += 1 + random() % 300) check(v);
+    }
+    for (int i = 0; i < 100'000; ++i) check(random());
+    for (std::uint64_t v : {9'999ull, 10'000ull, 10'001ull, 9'999ull, 0ull, 4'294'967'295ull, 10'000ull, 19'999ull,
+                            20'000ull, 5ull}) {
+        check(v);
+    }
+}
+
+}  // namespace
+}  // namespace tarvello
