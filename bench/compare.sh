@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds tarvello and its yardstick, installs Debian's sieves (primesieve and
-# the primes of bsdgames), checks that all four list the same primes, and
-# prints a table of median wall times and ratios. Run from anywhere, as root
-# (for apt-get) or with the packages already installed.
-#   bench/compare.sh [runs]        runs per program and case, 5 by default
+# Builds tarvello, its yardstick and the kernel benchmarks, installs Debian's
+# sieves (primesieve and the primes of bsdgames), checks that all of them
+# list the same primes, and prints two tables: median wall times of whole
+# runs on 1, 2, 4, 8 and all threads beside the others, and the checks per
+# second of each kernel. Run from anywhere, as root (for apt-get) or with the
+# packages already installed.
+#   bench/compare.sh [runs]   runs per program and case, 5 by default; the
+#                             whole 32-bit range is run once per column
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -14,65 +17,88 @@ if ! command -v primesieve >/dev/null || [ ! -x /usr/games/primes ]; then
 fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release --target tarvello tarvello_yardstick >/dev/null
+cmake --build --preset release --target tarvello tarvello_yardstick tarvello_bench >/dev/null
 
 python3 - "$runs" <<'PY'
-import os, platform, statistics, subprocess, sys, time
+import json, os, platform, statistics, subprocess, sys, time
 
 runs = int(sys.argv[1])
 tarvello = "build/release/tarvello"
 yardstick = "build/release/bench/tarvello_yardstick"
+bench = "build/release/bench/tarvello_bench"
+usable = len(os.sched_getaffinity(0))
+thread_counts = [t for t in (1, 2, 4, 8) if t < usable] + [usable]
 cases = [
     ("count near 2^32", "4000000000", "c", "20000"),
     ("long run from the bottom", "17", "e", "20000000"),
     ("window in the middle", "2000000000", "e", "2010000000"),
+    ("the whole 32-bit range", "0", "e", "4294967295"),
 ]
 
-def numbers(out):
-    """The primes in a listing: tarvello's fields or a sieve's lines."""
-    text = out.decode()
-    if text.startswith("Tarvello"):
-        text = text.split("\n\n", 1)[1].rsplit("\nElapsed", 1)[0]
-    return [int(word) for word in text.split()]
+def listed(command, from_tarvello, then):
+    """What `then` makes of the listed primes, one a line, whatever the layout."""
+    words = "tr -s ' \\n' '\\n' | grep -x '[0-9][0-9]*' | head -n -1 | " if from_tarvello else ""
+    shell = " ".join(command) + " </dev/null | " + words + then
+    return subprocess.run(shell, shell=True, check=True, stdout=subprocess.PIPE, text=True).stdout.split()[0]
 
-def listing(command):
-    return numbers(subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  check=True).stdout)
+def checksum(command, from_tarvello):
+    return listed(command, from_tarvello, "md5sum")
 
-def median_ms(command, env=None):
-    times = []
-    for _ in range(runs):
+def median_ms(command, env=None, times=runs):
+    results = []
+    for _ in range(times):
         start = time.perf_counter()
-        subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env,
-                       check=True)
-        times.append((time.perf_counter() - start) * 1000)
-    return statistics.median(times)
+        subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env, check=True)
+        results.append((time.perf_counter() - start) * 1000)
+    return statistics.median(results)
 
-env_portable = dict(os.environ, TARVELLO_KERNEL="portable")
+def threads(n):
+    return dict(os.environ, TARVELLO_THREADS=str(n))
+
 rows = []
 for name, start, switch, value in cases:
+    whole = start == "0" and value == "4294967295"
     ours = [tarvello, start, switch, value]
-    primes = listing(ours)
-    last = primes[-1]
-    sieves = {
-        "primes": ["/usr/games/primes", start, str(last + 1)],
-        "primesieve": ["primesieve", start, str(last), "--print"],
-    }
-    for label, command in [("yardstick", [yardstick, start, switch, value])] + list(sieves.items()):
-        if listing(command) != primes:
+    last = listed(ours, True, "tail -n 1")
+    sieves = {"primes": ["/usr/games/primes", start, str(int(last) + 1)],
+              "primesieve": ["primesieve", start, last, "--print"]}
+    expected = checksum(ours, True)
+    others = list(sieves.items()) + ([] if whole else [("yardstick", [yardstick, start, switch, value])])
+    for label, command in others:
+        if checksum(command, label == "yardstick") != expected:
             sys.exit(f"{label} lists other primes than tarvello for {name}")
-    t = median_ms(ours)
-    p = median_ms(ours, env_portable)
-    y = median_ms([yardstick, start, switch, value])
-    b = median_ms(sieves["primes"])
-    s = median_ms(sieves["primesieve"])
-    rows.append((f"`tarvello {start} {switch} {value}` ({name}, {len(primes):,} primes)", t, p, y, b, s))
+    for n in thread_counts:
+        if checksum(["TARVELLO_THREADS=" + str(n)] + ours, True) != expected:
+            sys.exit(f"tarvello on {n} threads lists other primes for {name}")
+    times = 1 if whole else runs
+    t = [median_ms(ours, threads(n), times) for n in thread_counts]
+    y = None if whole else median_ms([yardstick, start, switch, value])
+    b = median_ms(sieves["primes"], times=times)
+    s = median_ms(sieves["primesieve"], times=times)
+    rows.append((f"`tarvello {start} {switch} {value}` ({name})", t, y, b, s))
 
-cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), platform.processor())
-print(f"Median wall time of {runs} runs, ms; standard input and output /dev/null. "
-      f"{cpu}, {os.cpu_count()} cores, Linux {platform.release()}.\n")
-print("| run | tarvello | portable kernel | yardstick | yardstick / tarvello | bsdgames primes | primesieve |")
-print("|---|---:|---:|---:|---:|---:|---:|")
-for run, t, p, y, b, s in rows:
-    print(f"| {run} | {t:.1f} | {p:.1f} | {y:.1f} | {y / t:.1f}x | {b:.1f} | {s:.1f} |")
+cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")),
+           platform.processor())
+print(f"Median wall time of {runs} runs (the whole range: 1 run), ms; standard input and output "
+      f"/dev/null. {cpu}, {usable} usable processors, Linux {platform.release()}.\n")
+heads = " | ".join(f"{n} thread{'s' if n > 1 else ''}" for n in thread_counts)
+print(f"| run | {heads} | yardstick | bsdgames primes | primesieve | primesieve / tarvello |")
+print("|---|" + "---:|" * (len(thread_counts) + 4))
+for run, t, y, b, s in rows:
+    cells = " | ".join(f"{x:.1f}" for x in t)
+    yard = "-" if y is None else f"{y:.1f}"
+    print(f"| {run} | {cells} | {yard} | {b:.1f} | {s:.1f} | {s / t[-1]:.2f}x |")
+
+out = subprocess.run([bench, "--benchmark_filter=BM_primes", "--benchmark_format=json"], check=True,
+                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+results = json.loads(out)["benchmarks"]
+kernels = sorted({r["name"].split("/")[0].removeprefix("BM_primes_") for r in results})
+starts = sorted({int(r["name"].split("/")[1]) for r in results})
+print("\nThe kernels on one thread, batches of primes (every divisor checked), G checks/s:\n")
+print("| kernel | " + " | ".join(f"from {s:,}" for s in starts) + " |")
+print("|---|" + "---:|" * len(starts))
+for k in kernels:
+    rate = {int(r["name"].split("/")[1]): r.get("checks/s", 0) for r in results
+            if r["name"].split("/")[0] == "BM_primes_" + k}
+    print(f"| {k} | " + " | ".join(f"{rate[s] / 1e9:.1f}" for s in starts) + " |")
 PY

@@ -34,7 +34,7 @@ Child start_child(Body body) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
         start_output(STDOUT_FILENO);
-        start_signal_handling(-1);
+        start_signal_handling(-1, true);
         body();
         for (;;) pause();
     }

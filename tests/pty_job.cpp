@@ -36,11 +36,13 @@ public:
         tcgetattr(STDIN_FILENO, &shell_modes_);
     }
 
-    [[noreturn]] void run(std::vector<std::string> const& args, PtyJob::Start start) {
+    [[noreturn]] void run(std::vector<std::string> const& args, PtyJob::Start start, int rounds) {
         signal(SIGTTOU, SIG_IGN);  // to hand the terminal back and forth
+        if (start == PtyJob::Start::paged) run_paged(args, rounds);
         background_ = start == PtyJob::Start::background;
         int output[2] = {-1, -1};
         if (start == PtyJob::Start::piped && pipe2(output, O_CLOEXEC) != 0) _exit(1);
+        if (start == PtyJob::Start::into_file) output[1] = into_file();
         job_ = launch(args, !background_, output[1]);
         if (output[0] >= 0) read_and_leave(output[0], output[1]);
         bool touched = false;
@@ -61,6 +63,63 @@ public:
     }
 
 private:
+    // tarvello ... | pager, in the foreground, rounds times over; a report
+    // on tarvello's end after each pipeline has ended.
+    [[noreturn]] void run_paged(std::vector<std::string> const& args, int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            int output[2];
+            if (pipe2(output, O_CLOEXEC) != 0) _exit(1);
+            job_ = launch(args, true, output[1]);
+            pid_t const pager = launch_pager(output[0]);
+            close(output[0]);
+            close(output[1]);
+            int status = 0;
+            waitpid(pager, nullptr, 0);
+            waitpid(job_, &status, 0);
+            tcsetpgrp(STDIN_FILENO, getpgrp());
+            report_end(status, false);
+        }
+        _exit(0);
+    }
+
+    // A stand-in for a pager, in the job's process group: it takes the
+    // terminal's modes, sets its own (single keys, no echo), says so on the
+    // screen, reads its input and the keys until a q, and puts its modes
+    // back, as less does.
+    pid_t launch_pager(int input) const {
+        pid_t const pid = fork();
+        if (pid == 0) {
+            setpgid(0, job_);
+            termios before{};
+            tcgetattr(STDIN_FILENO, &before);
+            termios own = before;
+            own.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+            own.c_cc[VMIN] = 1;
+            own.c_cc[VTIME] = 0;
+            tcsetattr(STDIN_FILENO, TCSANOW, &own);
+            if (write(STDOUT_FILENO, "[pager]", 7) != 7) _exit(1);
+            pollfd sources[2] = {{input, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+            for (char key = 0; key != 'q';) {
+                if (poll(sources, 2, -1) < 0) continue;
+                char buffer[65536];
+                if (sources[0].revents != 0 && read(input, buffer, sizeof buffer) <= 0) sources[0].fd = -1;
+                if (sources[1].revents != 0 && read(STDIN_FILENO, &key, 1) <= 0) break;
+            }
+            tcsetattr(STDIN_FILENO, TCSANOW, &before);
+            _exit(0);
+        }
+        setpgid(pid, job_);
+        return pid;
+    }
+
+    static int into_file() {
+        char name[] = "/tmp/tarvello-output-XXXXXX";
+        int const fd = mkostemp(name, O_CLOEXEC);
+        if (fd < 0) _exit(1);
+        unlink(name);
+        return fd;
+    }
+
     // Reads 200 bytes of the job's output, then closes the pipe.
     static void read_and_leave(int reader, int writer) {
         close(writer);
@@ -168,7 +227,7 @@ private:
 
 }  // namespace
 
-PtyJob::PtyJob(std::vector<std::string> const& args, Start start) {
+PtyJob::PtyJob(std::vector<std::string> const& args, Start start, int rounds) {
     int reports[2];
     int commands[2];
     if (pipe2(reports, O_CLOEXEC) != 0 || pipe2(commands, O_CLOEXEC) != 0) {
@@ -179,7 +238,7 @@ PtyJob::PtyJob(std::vector<std::string> const& args, Start start) {
     if (shell_ == 0) {
         close(reports[0]);
         close(commands[1]);
-        Shell(reports[1], commands[0]).run(args, start);
+        Shell(reports[1], commands[0]).run(args, start, rounds);
     }
     close(reports[1]);
     close(commands[0]);

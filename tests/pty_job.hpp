@@ -15,10 +15,13 @@ namespace tarvello::testing {
 class PtyJob {
 public:
     // piped: in the foreground, with standard output into a pipe whose
-    // reader takes 200 bytes and goes away.
-    enum class Start { foreground, background, piped };
+    // reader takes 200 bytes and goes away. paged: in the foreground, into a
+    // pager that owns the terminal, which shows "[pager]" once it has set
+    // its modes and quits on a q; the pipeline runs `rounds` times over.
+    // into_file: in the foreground, with standard output a file.
+    enum class Start { foreground, background, piped, paged, into_file };
 
-    PtyJob(std::vector<std::string> const& args, Start start = Start::foreground);
+    PtyJob(std::vector<std::string> const& args, Start start = Start::foreground, int rounds = 1);
     ~PtyJob();
     PtyJob(PtyJob const&) = delete;
     PtyJob& operator=(PtyJob const&) = delete;

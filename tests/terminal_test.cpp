@@ -92,5 +92,39 @@ TEST(Terminal, ABackgroundJobBroughtToTheForegroundTakesTheTerminal) {
     EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=k touched=0");
 }
 
+// With standard output a file, nobody else needs the terminal: single keys
+// as at the terminal itself.
+TEST(Terminal, WithOutputIntoAFileAKeyEndsTheRunAndTheModesComeBack) {
+    PtyJob job({"100"}, PtyJob::Start::into_file);
+    std::string modes;
+    for (int tries = 0; tries < 100 && modes != "modes run"; ++tries) {
+        job.probe();
+        modes = job.await_report();
+    }
+    ASSERT_EQ(modes, "modes run");
+    job.type("x");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=x touched=0");
+}
+
+// tarvello | pager, round after round, counted and endless: the pager owns
+// the terminal, tarvello leaves its modes alone, and after each round the
+// shell has its own modes back.
+TEST(Terminal, APagerOnThePipeKeepsTheTerminal) {
+    for (auto const& args : {std::vector<std::string>{"4000000000", "c", "300000"}, std::vector<std::string>{"100"}}) {
+        int const rounds = 5;
+        PtyJob job(args, PtyJob::Start::paged, rounds);
+        std::size_t seen = 0;
+        for (int round = 0; round < rounds; ++round) {
+            ASSERT_TRUE(job.await_screen("[pager]", seen)) << "round " << round;
+            seen = job.screen().find("[pager]", seen) + 1;
+            job.type("q");
+            std::string const report = job.await_report();
+            EXPECT_EQ(report.rfind("ended ", 0), 0u) << report;
+            EXPECT_NE(report.find(" modes=shell pending= touched=0"), std::string::npos)
+                << "round " << round << " of tarvello " << args[0] << ": " << report;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvello::testing

@@ -2,8 +2,9 @@
 #include "keyboard.hpp"
 
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "descriptor.hpp"
 
 namespace tarvello::platform {
 
@@ -17,11 +18,9 @@ bool bytes_waiting(int fd) {
 }  // namespace
 
 Keyboard::Keyboard(int fd) : fd_(fd), source_(Source::none) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return;
-    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    if (is_stream(fd)) {
         source_ = Source::stream;
-    } else if (S_ISCHR(info.st_mode) && isatty(fd)) {
+    } else if (isatty(fd)) {
         source_ = Source::terminal;
     }
 }

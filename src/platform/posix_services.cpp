@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "descriptor.hpp"
 #include "output.hpp"
 #include "signals.hpp"
 #include "threads.hpp"
@@ -21,7 +22,11 @@ constexpr std::uint32_t polls_per_look = 128;
 
 PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), threads_(threads) {
     start_output(STDOUT_FILENO);
-    start_signal_handling(STDIN_FILENO);
+    // Output into a pipe or a socket may go to a program that owns the
+    // terminal (a pager, say), which keeps its own snapshot of the modes and
+    // puts it back at its end; a second owner would leave one of them with
+    // the other's modes. The keys are still looked for.
+    start_signal_handling(STDIN_FILENO, !is_stream(STDOUT_FILENO));
 }
 
 void PosixServices::write(std::string_view text) { write_output(text); }

@@ -106,11 +106,11 @@ void handle_signals(bool terminal) {
 
 // Signals wait while the terminal is taken and the handlers go in, so that
 // none finds the run's modes on and no handler to give them back.
-void start_signal_handling(int fd) {
+void start_signal_handling(int fd, bool take_modes) {
     sigset_t const set = handled_signals();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &set, &before);
-    handle_signals(take_terminal(fd));
+    handle_signals(take_modes && take_terminal(fd));
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

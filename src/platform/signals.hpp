@@ -4,11 +4,12 @@
 
 namespace tarvello::platform {
 
-// Takes the terminal on fd if it is one, and handles the signals that end
-// the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) and, for a
-// terminal, Ctrl-Z and continuing. A signal the process was started with
-// ignored (nohup, a background job without job control) stays ignored.
-void start_signal_handling(int fd);
+// Handles the signals that end the process (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE). With take_modes, also takes the terminal on fd if it is
+// one, and handles Ctrl-Z and continuing for it. A signal the process was
+// started with ignored (nohup, a background job without job control) stays
+// ignored.
+void start_signal_handling(int fd, bool take_modes);
 
 // Called by the output while it writes gathered text: a signal that arrives
 // meanwhile waits until that text is out, and so does not write it twice.
