@@ -1,10 +1,12 @@
-// The test's kernels side by side, at several magnitudes: batches of primes
-// (every trial divisor up to the square root is checked) and of wheel
-// numbers as the search meets them (most leave early). Counters: checks of a
-// divisor against a candidate, and candidates, per second.
+// The test's kernels side by side, every one this processor can run, at
+// several magnitudes: batches of primes (every trial divisor up to the
+// square root is checked) and of wheel numbers as the search meets them
+// (most leave early). Counters: checks of a divisor against a candidate,
+// and candidates, per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "wheel/divisors.hpp"
@@ -44,30 +46,17 @@ void run(benchmark::State& state, Kernel kernel, bool primes_only) {
     }
 }
 
-void magnitudes(benchmark::internal::Benchmark* b) {
-    for (std::int64_t start : {1'000'000LL, 100'000'000LL, 2'000'000'000LL, 4'000'000'000LL}) {
-        b->Arg(start);
-    }
-}
-
-void BM_primes_portable(benchmark::State& s) { run(s, find_primes_portable, true); }
-void BM_wheel_numbers_portable(benchmark::State& s) { run(s, find_primes_portable, false); }
-BENCHMARK(BM_primes_portable)->Apply(magnitudes);
-BENCHMARK(BM_wheel_numbers_portable)->Apply(magnitudes);
-
-#if defined(TARVELLO_HAS_AVX2_KERNEL)
-void BM_primes_avx2(benchmark::State& s) {
-    if (!__builtin_cpu_supports("avx2")) return s.SkipWithError("no AVX2 on this processor");
-    run(s, find_primes_avx2, true);
-}
-void BM_wheel_numbers_avx2(benchmark::State& s) {
-    if (!__builtin_cpu_supports("avx2")) return s.SkipWithError("no AVX2 on this processor");
-    run(s, find_primes_avx2, false);
-}
-BENCHMARK(BM_primes_avx2)->Apply(magnitudes);
-BENCHMARK(BM_wheel_numbers_avx2)->Apply(magnitudes);
-#endif
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (NamedKernel const& named : runnable_kernels()) {
+        for (bool const primes_only : {true, false}) {
+            std::string const name = std::string(primes_only ? "BM_primes_" : "BM_wheel_numbers_") + named.name;
+            auto* b = benchmark::RegisterBenchmark(name.c_str(), run, named.kernel, primes_only);
+            for (std::int64_t start : {1'000'000LL, 100'000'000LL, 2'000'000'000LL, 4'000'000'000LL}) b->Arg(start);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

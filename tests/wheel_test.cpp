@@ -209,10 +209,8 @@ struct Window {
 };
 
 std::vector<std::pair<char const*, Kernel>> kernels() {
-    std::vector<std::pair<char const*, Kernel>> all{{"portable", find_primes_portable}};
-#if defined(TARVELLO_HAS_AVX2_KERNEL)
-    if (__builtin_cpu_supports("avx2")) all.emplace_back("avx2", find_primes_avx2);
-#endif
+    std::vector<std::pair<char const*, Kernel>> all;
+    for (NamedKernel const& named : runnable_kernels()) all.emplace_back(named.name, named.kernel);
     return all;
 }
 

@@ -13,6 +13,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <numeric>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/threads.hpp"
+#include "wheel/kernel.hpp"
 #include "wheel/lookahead.hpp"
 #include "wheel/wheel.hpp"
 
@@ -195,6 +197,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (char const* kernel = std::getenv("TARVELLO_KERNEL"); kernel != nullptr && !tarvello::wheel::runnable_kernel(kernel)) {
+        std::fprintf(stderr, "tarvello-verify: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n",
+                     kernel, tarvello::wheel::runnable_kernel_names().c_str());
+        return 2;
+    }
+
     auto const began = Clock::now();
     Report report;
     check_walks(report);
@@ -204,7 +212,7 @@ int main(int argc, char** argv) {
     std::atomic<std::uint64_t> done{0};
     std::uint64_t const total = to - from + 1;
     unsigned const cores = tarvello::platform::usable_processors();
-    std::printf("checking the %s kernel on %u threads\n", tarvello::wheel::chosen_kernel_name(), cores);
+    std::printf("checking the %s kernel on %u threads\n", tarvello::wheel::chosen_kernel().name, cores);
     std::fflush(stdout);
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < cores; ++i) {

@@ -1,10 +1,14 @@
 // The kernels of the test: which candidates of a batch are prime? One kernel
-// per instruction set, all with the same answers, all from the one sweep of
-// sweep.hpp; the test takes the best one this processor has.
+// per instruction set, all with the same answers, all instances of the one
+// sweep of sweep.hpp; the test takes the best one this processor has.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace tarvello::wheel {
 
@@ -18,21 +22,40 @@ inline constexpr std::size_t max_batch = 4096;
 using Kernel = void (*)(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
                         std::size_t first_bit);
 
-// Plain C++ vectors of four, for every processor.
+// One kernel per file, each built for its instruction set alone.
 void find_primes_portable(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
                           std::size_t first_bit);
-
 #if defined(__x86_64__)
-#define TARVELLO_HAS_AVX2_KERNEL 1
-// Eight candidates per AVX2 instruction. Only for processors that have AVX2.
+#define TARVELLO_HAS_X86_KERNELS 1
 void find_primes_avx2(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
+                      std::size_t first_bit);
+void find_primes_sse41(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
+                       std::size_t first_bit);
+#endif
+#if defined(__aarch64__)
+#define TARVELLO_HAS_NEON_KERNEL 1
+void find_primes_neon(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
                       std::size_t first_bit);
 #endif
 
-// The kernel for this processor: AVX2 where the processor has it, unless the
-// environment variable TARVELLO_KERNEL is "portable"; the portable one
-// otherwise. The test asks once, at start-up.
-Kernel chosen_kernel();
-char const* chosen_kernel_name();
+struct NamedKernel {
+    char const* name;  // as TARVELLO_KERNEL names it
+    Kernel kernel;
+};
+
+// The kernels this processor can run, the best first; the portable one is
+// always there, last.
+std::span<NamedKernel const> runnable_kernels();
+
+// The runnable kernel of that name, if there is one.
+std::optional<NamedKernel> runnable_kernel(std::string_view name);
+
+// Their names, best first: "avx2, sse4.1 and portable".
+std::string runnable_kernel_names();
+
+// The kernel that the environment variable TARVELLO_KERNEL names, or the
+// best one when it is unset (or names none: the program refuses that before
+// it tests anything). The test asks once, at start-up.
+NamedKernel chosen_kernel();
 
 }  // namespace tarvello::wheel

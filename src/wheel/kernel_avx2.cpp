@@ -2,7 +2,7 @@
 // vpmulld and vpminud do the work; 13 of the 16 registers are in use.
 #include "kernel.hpp"
 
-#if defined(TARVELLO_HAS_AVX2_KERNEL)
+#if defined(TARVELLO_HAS_X86_KERNELS)
 
 // Every header with code of external linkage comes before the instruction
 // set changes, so that no shared copy of it is built for AVX2.

@@ -1,25 +1,88 @@
 // Choosing the test's kernel for this processor.
+#include <array>
 #include <cstdlib>
-#include <cstring>
 
 #include "kernel.hpp"
 
 namespace tarvello::wheel {
 
-Kernel chosen_kernel() {
-#if defined(TARVELLO_HAS_AVX2_KERNEL)
-    char const* asked = std::getenv("TARVELLO_KERNEL");
-    bool const portable_asked = asked != nullptr && std::strcmp(asked, "portable") == 0;
-    // The test chooses before main, perhaps before the compiler's own
-    // start-up code has looked at the processor.
+namespace {
+
+struct Candidate {
+    NamedKernel named;
+    bool (*runs_here)();
+};
+
+bool always() { return true; }
+
+#if defined(TARVELLO_HAS_X86_KERNELS)
+// Asked before main, perhaps before the compiler's own start-up code has
+// looked at the processor.
+bool has_avx2() {
     __builtin_cpu_init();
-    if (!portable_asked && __builtin_cpu_supports("avx2")) return find_primes_avx2;
+    return __builtin_cpu_supports("avx2");
+}
+bool has_sse41() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.1");
+}
 #endif
-    return find_primes_portable;
+
+// The best first.
+constexpr std::array all_kernels{
+#if defined(TARVELLO_HAS_X86_KERNELS)
+    Candidate{{"avx2", find_primes_avx2}, has_avx2},
+    Candidate{{"sse4.1", find_primes_sse41}, has_sse41},
+#endif
+#if defined(TARVELLO_HAS_NEON_KERNEL)
+    Candidate{{"neon", find_primes_neon}, always},  // every AArch64 processor has NEON
+#endif
+    Candidate{{"portable", find_primes_portable}, always},
+};
+
+struct Runnable {
+    std::array<NamedKernel, all_kernels.size()> kernels{};
+    std::size_t count = 0;
+};
+
+Runnable find_runnable() {
+    Runnable found;
+    for (Candidate const& candidate : all_kernels) {
+        if (candidate.runs_here()) found.kernels[found.count++] = candidate.named;
+    }
+    return found;
 }
 
-char const* chosen_kernel_name() {
-    return chosen_kernel() == find_primes_portable ? "portable" : "avx2";
+}  // namespace
+
+std::span<NamedKernel const> runnable_kernels() {
+    static Runnable const runnable = find_runnable();
+    return {runnable.kernels.data(), runnable.count};
+}
+
+std::optional<NamedKernel> runnable_kernel(std::string_view name) {
+    for (NamedKernel const& named : runnable_kernels()) {
+        if (name == named.name) return named;
+    }
+    return std::nullopt;
+}
+
+std::string runnable_kernel_names() {
+    std::string names;
+    auto const kernels = runnable_kernels();
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+        if (i > 0) names += i + 1 == kernels.size() ? " and " : ", ";
+        names += kernels[i].name;
+    }
+    return names;
+}
+
+NamedKernel chosen_kernel() {
+    char const* const asked = std::getenv("TARVELLO_KERNEL");
+    if (asked != nullptr) {
+        if (auto const named = runnable_kernel(asked)) return *named;
+    }
+    return runnable_kernels().front();
 }
 
 }  // namespace tarvello::wheel

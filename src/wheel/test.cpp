@@ -20,7 +20,7 @@ std::uint32_t psqrt(std::uint32_t p) {
 namespace {
 
 // Chosen once, before main, and never changed.
-Kernel const kernel = chosen_kernel();
+Kernel const kernel = chosen_kernel().kernel;
 
 constexpr std::array<std::uint32_t, 6> below_wheel{2, 3, 5, 7, 11, 13};
 
