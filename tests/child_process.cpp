@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +16,19 @@
 namespace tarvello::testing {
 
 std::string binary_path() { return TARVELLO_BINARY; }
+
+std::vector<std::string> command_line(std::vector<std::string> const& args) {
+    std::vector<std::string> line;
+    std::string const emulator = TARVELLO_EMULATOR;
+    for (std::size_t at = 0; at < emulator.size();) {
+        std::size_t const end = std::min(emulator.find(' ', at), emulator.size());
+        if (end > at) line.push_back(emulator.substr(at, end - at));
+        at = end + 1;
+    }
+    line.push_back(binary_path());
+    line.insert(line.end(), args.begin(), args.end());
+    return line;
+}
 
 namespace {
 
@@ -72,11 +86,9 @@ std::vector<std::string> child_environment(Launch const& launch) {
 
 // Starts the child; stdin from in (closed when -1), stdout to out, stderr to err.
 pid_t start(std::vector<std::string> const& args, int in, int out, int err, Launch const& launch) {
+    std::vector<std::string> line = command_line(args);
     std::vector<char*> argv;
-    std::string binary = binary_path();
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (auto& arg : copies) argv.push_back(arg.data());
+    for (auto& word : line) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::vector<std::string> environment = child_environment(launch);
     std::vector<char*> envp;
@@ -93,7 +105,7 @@ pid_t start(std::vector<std::string> const& args, int in, int out, int err, Laun
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         signal(SIGPIPE, launch.sigpipe_ignored ? SIG_IGN : SIG_DFL);
-        execve(argv[0], argv.data(), envp.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return pid;

@@ -56,4 +56,8 @@ private:
 
 std::string binary_path();
 
+// What starts tarvello with args: the binary, behind the emulator on a
+// cross build.
+std::vector<std::string> command_line(std::vector<std::string> const& args);
+
 }  // namespace tarvello::testing

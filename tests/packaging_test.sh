@@ -16,7 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The exact output of tarvello 100 c 5, but for the tick count.
 check_run() {
   local out
-  out=$("$1" 100 c 5 </dev/null | sed 's/Elapsed clock ticks: [0-9]* $/Elapsed clock ticks: N /')
+  # Unquoted: the emulator of a cross build is a command with its arguments.
+  out=$(${TARVELLO_EMULATOR:-} "$1" 100 c 5 </dev/null | sed 's/Elapsed clock ticks: [0-9]* $/Elapsed clock ticks: N /')
   local expected
   expected=$(printf 'Tarvello ver 1.1\nOrmesk\nValdrane\n\n%16s%16s%16s%16s%16s\nElapsed clock ticks: N ' \
              101 103 107 109 113)
@@ -36,6 +37,10 @@ case $what in
     [ -s "$scratch/prefix/share/man/man1/tarvello.1.gz" ] || fail "no man page installed"
     ;;
   package)
+    if [ -n "${TARVELLO_CROSS_BUILD:-}" ]; then
+      echo "SKIP: a cross build's Debian package is not built here (dpkg-shlibdeps knows this machine's libraries only)"
+      exit 77
+    fi
     (cd "$scratch" && cpack -G DEB --config "$dir/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
     deb=$(ls "$scratch"/out/tarvello_*.deb)
     dpkg-deb -x "$deb" "$scratch/root"

@@ -108,5 +108,27 @@ TEST(Threads, ASettingThatIsNoWholeNumberFromOneUpIsRefused) {
     }
 }
 
+// A kernel this processor cannot run, or one that does not exist, is named
+// and refused before anything is written; every kernel it can run lists
+// the same bytes.
+TEST(Kernels, ASettingOfNoRunnableKernelIsRefused) {
+    for (std::string const name : {"avx512", "", "AVX2", "neon2"}) {
+        Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
+        EXPECT_EQ(ended.status, 2) << '"' << name << '"';
+        EXPECT_EQ(ended.out, "");
+        EXPECT_EQ(ended.err.rfind("tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs ", 0), 0u)
+            << ended.err;
+    }
+}
+
+TEST(Kernels, EveryRunnableKernelListsTheSameBytes) {
+    std::string const portable = without_ticks(run_tarvello(many_blocks, {}, {}, Launch{{"TARVELLO_KERNEL=portable"}}).out);
+    for (std::string const name : {"avx2", "sse4.1", "neon"}) {
+        Ended const ended = run_tarvello(many_blocks, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
+        if (ended.status == 2) continue;  // not on this processor
+        EXPECT_EQ(without_ticks(ended.out), portable) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tarvello::testing

@@ -133,10 +133,9 @@ private:
     }
 
     pid_t launch(std::vector<std::string> const& args, bool foreground, int output) {
-        std::vector<std::string> copies = args;
-        std::string binary = binary_path();
-        std::vector<char*> argv{binary.data()};
-        for (auto& arg : copies) argv.push_back(arg.data());
+        std::vector<std::string> line = command_line(args);
+        std::vector<char*> argv;
+        for (auto& word : line) argv.push_back(word.data());
         argv.push_back(nullptr);
         pid_t const pid = fork();
         if (pid == 0) {
@@ -147,7 +146,7 @@ private:
             for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP, SIGTERM, SIGPIPE}) {
                 signal(sig, SIG_DFL);
             }
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         setpgid(pid, pid);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "pty_job.hpp"
 
 namespace tarvello::testing {
@@ -97,7 +100,10 @@ TEST(Terminal, ABackgroundJobBroughtToTheForegroundTakesTheTerminal) {
 TEST(Terminal, WithOutputIntoAFileAKeyEndsTheRunAndTheModesComeBack) {
     PtyJob job({"100"}, PtyJob::Start::into_file);
     std::string modes;
-    for (int tries = 0; tries < 100 && modes != "modes run"; ++tries) {
+    // Until the job has taken the terminal: under an emulator that takes a
+    // while.
+    for (int tries = 0; tries < 500 && modes != "modes run"; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         job.probe();
         modes = job.await_report();
     }
