@@ -4,8 +4,7 @@
 #include <cstdlib>
 
 #include "command_line.hpp"
-#include "platform/posix_services.hpp"
-#include "platform/threads.hpp"
+#include "platform/platform.hpp"
 #include "threads_setting.hpp"
 #include "wheel/kernel.hpp"
 
@@ -25,6 +24,5 @@ int main(int argc, char** argv) {
                      kernel, tarvello::wheel::runnable_kernel_names().c_str());
         return 2;
     }
-    tarvello::platform::PosixServices services(*threads);
-    tarvello::run_program(argc, argv, services);
+    tarvello::run_program(argc, argv, tarvello::platform::start_services(*threads));
 }

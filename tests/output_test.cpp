@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/output.hpp"
-#include "platform/signals.hpp"
+#include "platform/posix/output.hpp"
+#include "platform/posix/signals.hpp"
 
 namespace tarvello::platform {
 namespace {

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/threads.hpp"
+#include "platform/platform.hpp"
 #include "wheel/kernel.hpp"
 #include "wheel/lookahead.hpp"
 #include "wheel/wheel.hpp"

@@ -1,5 +1,7 @@
-// Threads on POSIX.
+// Threads on POSIX: how many processors, and helpers that take no signals.
 #include "threads.hpp"
+
+#include "platform/platform.hpp"
 
 #include <pthread.h>
 #include <sched.h>

@@ -6,6 +6,7 @@
 #include "descriptor.hpp"
 #include "output.hpp"
 #include "signals.hpp"
+#include "platform/platform.hpp"
 #include "threads.hpp"
 
 namespace tarvello::platform {
@@ -47,6 +48,11 @@ void PosixServices::end_process(int status) {
     flush_output();
     prepare_exit();
     _exit(status);
+}
+
+Services& start_services(unsigned threads) {
+    static PosixServices services(threads);
+    return services;
 }
 
 }  // namespace tarvello::platform

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "../services.hpp"
-#include "clock.hpp"
 #include "keyboard.hpp"
+#include "platform/clock.hpp"
+#include "services.hpp"
 
 namespace tarvello::platform {
 

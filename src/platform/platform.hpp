@@ -1,0 +1,18 @@
+// What the program asks of its platform before a run: how many processors it
+// may use, and the services of the run. Each platform's folder (posix/,
+// windows/) gives both; nothing outside those folders knows which one runs.
+#pragma once
+
+#include "services.hpp"
+
+namespace tarvello::platform {
+
+// The processors this process may run on (its affinity mask, which taskset
+// or a container may make fewer than the machine has); at least 1.
+unsigned usable_processors();
+
+// The services of this process's run, with threads threads for it in all;
+// started on the first call, for the life of the process.
+Services& start_services(unsigned threads);
+
+}  // namespace tarvello::platform
