@@ -5,6 +5,7 @@
 #   packaging_test.sh man SOURCE_DIR
 #   packaging_test.sh install BUILD_DIR
 #   packaging_test.sh package BUILD_DIR
+#   packaging_test.sh zip BUILD_DIR       (the Windows build: its ZIP, under wine)
 set -euo pipefail
 what=$1
 dir=$2
@@ -35,6 +36,30 @@ case $what in
     cmake --install "$dir" --prefix "$scratch/prefix" >/dev/null
     check_run "$scratch/prefix/bin/tarvello"
     [ -s "$scratch/prefix/share/man/man1/tarvello.1.gz" ] || fail "no man page installed"
+    ;;
+  zip)
+    (cd "$scratch" && cpack -G ZIP --config "$dir/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
+    zip="$scratch/out/tarvello-1.1.0-win64.zip"
+    [ -f "$zip" ] || fail "no tarvello-1.1.0-win64.zip: $(ls "$scratch/out")"
+    listing=$(python3 -m zipfile -l "$zip")
+    for file in tarvello.exe tarvello-verify.exe README.md LICENSE; do
+      grep -q "/$file " <<<"$listing" || fail "no $file in the zip: $listing"
+    done
+    python3 -m zipfile -e "$zip" "$scratch/unzipped"
+    exe=$(ls "$scratch"/unzipped/*/tarvello.exe)
+    # Each .exe runs alone: it names no DLL but those of Windows itself.
+    for program in "$exe" "$(dirname "$exe")/tarvello-verify.exe"; do
+      dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
+      for dll in $dlls; do
+        case $dll in kernel32.dll|msvcrt.dll|api-ms-win-*|user32.dll|advapi32.dll|ws2_32.dll) ;;
+          *) fail "$(basename "$program") needs $dll" ;;
+        esac
+      done
+    done
+    out=$(wine "$exe" 100 c 5 </dev/null | sed 's/Elapsed clock ticks: [0-9]* $/Elapsed clock ticks: N /')
+    expected=$(printf 'Tarvello ver 1.1\r\nOrmesk\r\nValdrane\r\n\r\n%16s%16s%16s%16s%16s\r\nElapsed clock ticks: N ' \
+               101 103 107 109 113)
+    [ "$out" = "$expected" ] || fail "the zip's tarvello.exe 100 c 5 printed: $out"
     ;;
   package)
     if [ -n "${TARVELLO_CROSS_BUILD:-}" ]; then

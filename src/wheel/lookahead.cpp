@@ -31,7 +31,7 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
 
 Lookahead::~Lookahead() {
     handover_.pass_block = stop;
-    handover_.pass_block.notify_all();
+    handover_.room_ahead.ring();
     for (std::thread& helper : helpers_) helper.join();
 }
 
@@ -42,13 +42,13 @@ void Lookahead::take(std::uint64_t block) {
     // Waking the helpers costs a system call. Woken once per quarter of the
     // ring, they find room for a quarter of it; a block nobody has claimed
     // by the time the pass needs it, the pass decides itself.
-    if (block % wake_every(handover_.slots.size()) == 0) handover_.pass_block.notify_all();
+    if (block % wake_every(handover_.slots.size()) == 0) handover_.room_ahead.ring();
     std::uint64_t unclaimed = block;
     if (handover_.next_block.compare_exchange_strong(unclaimed, block + 1)) {
         decide(block, handover_.slots[slot]);
     } else {
-        std::atomic<std::uint64_t>& ready = handover_.ready[slot];
-        for (std::uint64_t held = ready; held != block + 1; held = ready) ready.wait(held);
+        std::atomic<std::uint64_t> const& ready = handover_.ready[slot];
+        handover_.block_ready.wait_until([&] { return ready == block + 1; });
     }
     current_ = block;
     verdicts_ = handover_.slots[slot].data();
@@ -66,7 +66,7 @@ void Lookahead::help() {
             std::uint64_t const pass = handover_.pass_block;
             if (pass == stop || block >= blocks_) return;
             if (block >= pass + slots) {
-                handover_.pass_block.wait(pass);
+                handover_.room_ahead.wait_until([&] { return handover_.pass_block != pass; });
                 block = handover_.next_block;
             } else if (handover_.next_block.compare_exchange_weak(block, block + 1)) {
                 break;
@@ -74,7 +74,7 @@ void Lookahead::help() {
         }
         decide(block, handover_.slots[block % slots]);
         handover_.ready[block % slots] = block + 1;
-        handover_.ready[block % slots].notify_one();
+        handover_.block_ready.ring();
     }
 }
 

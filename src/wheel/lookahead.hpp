@@ -8,10 +8,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -49,19 +51,52 @@ public:
 private:
     using Verdicts = std::array<std::uint64_t, block_size / 64>;
 
+    // A place to wait until a condition on the atomics below holds. Ringing
+    // it costs nothing while nobody waits; a waiter counts itself in, under
+    // the mutex, before it looks at the condition, and the ringer looks at
+    // the count after its change, so one of them sees the other (both are
+    // sequentially consistent) and no wake-up is lost.
+    class Doorbell {
+    public:
+        template <class Condition>
+        void wait_until(Condition condition) {
+            // Most waits are short: a while of yielding before sleeping
+            // spares both sides a system call.
+            for (int i = 0; i < spins_before_sleeping; ++i) {
+                if (condition()) return;
+                std::this_thread::yield();
+            }
+            std::unique_lock lock(mutex_);
+            ++waiting_;
+            changed_.wait(lock, condition);
+            --waiting_;
+        }
+        void ring() {
+            if (waiting_ == 0) return;
+            { std::lock_guard const lock(mutex_); }
+            changed_.notify_all();
+        }
+
+    private:
+        static constexpr int spins_before_sleeping = 64;
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        std::atomic<int> waiting_{0};
+    };
+
     // What the pass and the helpers share, and all that they share. Block k
     // lives in slot k % slots. A block's verdicts belong to the thread that
     // claimed it (moved next_block from k to k + 1) until that thread sets
     // its slot's ready to k + 1; then to the pass, until the pass moves to a
     // later block. A helper claims block k only while k < pass_block +
-    // slots, so no slot is written while the pass reads it. The pass and
-    // the helpers wait on these atomics (C++20 wait and notify), which costs
-    // no system call while nobody waits.
+    // slots, so no slot is written while the pass reads it.
     struct Handover {
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
         std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
         std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
         std::vector<Verdicts> slots;
+        Doorbell block_ready;  // the pass waits here
+        Doorbell room_ahead;   // helpers wait here
     };
 
     void take(std::uint64_t block);

@@ -1,0 +1,24 @@
+// Standard output on Windows. Every line feed goes out as CR LF, the line
+// end of the Windows console. On a console each piece of text is written at
+// once, so a watcher sees every prime the moment it is found; elsewhere (a
+// file, a pipe) text is gathered into larger writes, none of it waiting
+// long, and all of it out before the process exits or Ctrl-C ends it.
+#pragma once
+
+#include <string_view>
+
+namespace tarvello::platform {
+
+// Looks once at what standard output is, and handles Ctrl-C, Ctrl-Break and
+// the console window being closed. Before any other call.
+void start_output();
+
+// A failed write ends the process with status 1: quietly when the reader
+// went away (a closed pipe), and with the error on standard error otherwise.
+void write_output(std::string_view text);
+void flush_output();
+
+// Flushes gathered text that has waited for stale_after or longer.
+void flush_stale_output();
+
+}  // namespace tarvello::platform

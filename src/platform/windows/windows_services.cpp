@@ -1,0 +1,45 @@
+// The program's services on Windows.
+#include "windows_services.hpp"
+
+#include <windows.h>
+
+#include "output.hpp"
+#include "platform/platform.hpp"
+
+namespace tarvello::platform {
+
+namespace {
+
+// As on POSIX: a real look on the first pass and then on every 128th.
+constexpr std::uint32_t polls_per_look = 128;
+
+}  // namespace
+
+WindowsServices::WindowsServices(unsigned threads)
+    : keyboard_(GetStdHandle(STD_INPUT_HANDLE)), threads_(threads) {
+    start_output();
+}
+
+void WindowsServices::write(std::string_view text) { write_output(text); }
+
+bool WindowsServices::key_waiting() {
+    if (polls_++ % polls_per_look != 0) return false;
+    flush_stale_output();
+    return keyboard_.key_waiting();
+}
+
+std::uint32_t WindowsServices::clock() { return clock_.ticks(); }
+
+unsigned WindowsServices::threads() { return threads_; }
+
+void WindowsServices::end_process(int status) {
+    flush_output();
+    ExitProcess(static_cast<UINT>(status));
+}
+
+Services& start_services(unsigned threads) {
+    static WindowsServices services(threads);
+    return services;
+}
+
+}  // namespace tarvello::platform

@@ -1,0 +1,34 @@
+// The program's services on Windows: standard output, the keyboard on
+// standard input, a monotonic tick clock and process exit.
+#pragma once
+
+#include <cstdint>
+
+#include "keyboard.hpp"
+#include "platform/clock.hpp"
+#include "services.hpp"
+
+namespace tarvello::platform {
+
+class WindowsServices final : public Services {
+public:
+    // Starts the clock, looks at standard output and input, and handles
+    // Ctrl-C, for the life of the process. The console's modes are left as
+    // they are: it echoes nothing until someone reads.
+    explicit WindowsServices(unsigned threads);
+
+    void write(std::string_view text) override;
+    bool key_waiting() override;
+    std::uint32_t clock() override;
+    unsigned threads() override;
+
+private:
+    void end_process(int status) override;
+
+    TickClock clock_;
+    Keyboard keyboard_;
+    unsigned const threads_;
+    std::uint32_t polls_ = 0;
+};
+
+}  // namespace tarvello::platform
