@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """tarvello.exe at a console: wine gives a program on a pseudo-terminal a
 console, whose input buffer holds what is typed. An endless run lists
-primes until a key, then reports and ends with status 0.
-    console_test.py EMULATOR... TARVELLO_EXE"""
+primes until a key, then reports and ends with status 0; or until Ctrl-C,
+which ends it with STATUS_CONTROL_C_EXIT, 0xC000013A, of which wine hands
+the low byte, 0x3A, on as the Unix exit status. (Wine delivers no
+GenerateConsoleCtrlEvent to a process without a console, so Ctrl-C is
+tested here, at a console, and not from a Windows test.)
+    console_test.py key|ctrl-c EMULATOR... TARVELLO_EXE"""
 import os
 import pty
 import select
 import sys
 import time
 
-command = sys.argv[1:]
+case = sys.argv[1]
+command = sys.argv[2:]
 pid, terminal = pty.fork()
 if pid == 0:
     os.environ["WINEDEBUG"] = "-all"
@@ -37,8 +42,9 @@ def await_screen(text, seconds):
 
 # The first start of wine may make its prefix first.
 await_screen(b"4000000007", 90)
-os.write(terminal, b"k")
-await_screen(b"Elapsed clock ticks: ", 30)
+os.write(terminal, b"k" if case == "key" else b"\x03")
+if case == "key":
+    await_screen(b"Elapsed clock ticks: ", 30)
 deadline = time.monotonic() + 30
 while time.monotonic() < deadline:
     done, status = os.waitpid(pid, os.WNOHANG)
@@ -51,7 +57,10 @@ while time.monotonic() < deadline:
         pass
 else:
     os.kill(pid, 9)
-    sys.exit("FAIL: the run did not end after the key")
-if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
-    sys.exit(f"FAIL: the run ended with {status:#x}")
-print("a key at the console ended the run; status 0")
+    sys.exit(f"FAIL: the run did not end after the {case}")
+expected = 0 if case == "key" else 0x3A
+if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != expected:
+    sys.exit(f"FAIL: after the {case} the run ended with {status:#x}")
+if case == "ctrl-c" and b"Elapsed clock ticks: " in screen:
+    sys.exit("FAIL: Ctrl-C ended the run with the report")
+print(f"the {case} at the console ended the run; exit status {expected:#x}")

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +40,14 @@ std::string quoted(std::string const& arg) {
     return text + "\"";
 }
 
-std::string with_crlf(std::string const& text) { return std::regex_replace(text, std::regex("\n"), "\r\n"); }
+std::string with_crlf(std::string const& text) {
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n') converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
 
 struct Ended {
     std::string out;
@@ -74,7 +80,10 @@ HANDLE null_input() {
 // output a pipe unless given (then nothing is read of it).
 Ended run(std::vector<std::string> const& args, HANDLE input = nullptr, HANDLE output = nullptr) {
     std::string line = quoted(binary_path());
-    for (auto const& arg : args) line += " " + quoted(arg);
+    for (auto const& arg : args) {
+        line += ' ';
+        line += quoted(arg);
+    }
     Pipe out;
     Pipe err;
     HANDLE const in = input != nullptr ? input : null_input();
@@ -101,9 +110,15 @@ Ended run(std::vector<std::string> const& args, HANDLE input = nullptr, HANDLE o
     return ended;
 }
 
+// The report's tick count is real time; everything before it is exact.
 std::string without_ticks(std::string const& out) {
-    static std::regex const report_at_end("\r\nElapsed clock ticks: [0-9]+ $");
-    return std::regex_replace(out, report_at_end, "\r\nElapsed clock ticks: N ");
+    std::string const report = "\r\nElapsed clock ticks: ";
+    std::size_t const at = out.rfind(report);
+    if (at == std::string::npos) return out;
+    std::size_t const digits = at + report.size();
+    std::size_t const end = out.find_first_not_of("0123456789", digits);
+    if (end == digits || end == std::string::npos || out.substr(end) != " ") return out;
+    return out.substr(0, digits) + "N ";
 }
 
 std::string const reported = "\nElapsed clock ticks: N ";
