@@ -7,13 +7,9 @@
 // Every header with code of external linkage comes before the instruction
 // set changes, so that no shared copy of it is built for AVX2.
 #include "runs.hpp"
+#include "target.hpp"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+TARVELLO_TARGET_BEGIN("avx2")
 #include "sweep.hpp"
 
 namespace tarvello::wheel {
@@ -27,10 +23,6 @@ void find_primes_avx2(std::uint32_t const* candidate, std::size_t count, std::ui
 
 }  // namespace tarvello::wheel
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+TARVELLO_TARGET_END
 
 #endif

@@ -7,13 +7,9 @@
 // Every header with code of external linkage comes before the instruction
 // set changes, so that no shared copy of it is built for SSE4.1.
 #include "runs.hpp"
+#include "target.hpp"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("sse4.1")
-#endif
+TARVELLO_TARGET_BEGIN("sse4.1")
 #include "sweep.hpp"
 
 namespace tarvello::wheel {
@@ -27,10 +23,6 @@ void find_primes_sse41(std::uint32_t const* candidate, std::size_t count, std::u
 
 }  // namespace tarvello::wheel
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+TARVELLO_TARGET_END
 
 #endif

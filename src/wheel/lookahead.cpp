@@ -48,10 +48,24 @@ void Lookahead::take(std::uint64_t block) {
         decide(block, handover_.slots[slot]);
     } else {
         std::atomic<std::uint64_t> const& ready = handover_.ready[slot];
+        // A helper is deciding it: the pass, rather than wait, decides
+        // later blocks nobody has claimed while there is room for them.
+        while (ready != block + 1 && decide_ahead(block)) {
+        }
         handover_.block_ready.wait_until([&] { return ready == block + 1; });
     }
     current_ = block;
     verdicts_ = handover_.slots[slot].data();
+}
+
+bool Lookahead::decide_ahead(std::uint64_t block) {
+    std::size_t const slots = handover_.slots.size();
+    std::uint64_t later = handover_.next_block;
+    if (later >= blocks_ || later >= block + slots) return false;
+    if (!handover_.next_block.compare_exchange_strong(later, later + 1)) return true;
+    decide(later, handover_.slots[later % slots]);
+    handover_.ready[later % slots] = later + 1;
+    return true;
 }
 
 void Lookahead::start_helpers() {

@@ -100,6 +100,9 @@ private:
     };
 
     void take(std::uint64_t block);
+    // Decides the first block nobody has claimed, if it has room ahead of
+    // block; false when there is none to decide.
+    bool decide_ahead(std::uint64_t block);
     void start_helpers();
     void help();
     void decide(std::uint64_t block, Verdicts& verdicts) const;

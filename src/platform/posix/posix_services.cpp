@@ -11,16 +11,6 @@
 
 namespace tarvello::platform {
 
-namespace {
-
-// The run asks for the keyboard once per pass. Looking for real (a system
-// call) on the first pass and then on every 128th keeps system calls out of
-// nearly every pass, while a key still ends the run within 128 passes: well
-// under a millisecond, as a pass costs a few microseconds at most.
-constexpr std::uint32_t polls_per_look = 128;
-
-}  // namespace
-
 PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), threads_(threads) {
     start_output(STDOUT_FILENO);
     // Output into a pipe or a socket may go to a program that owns the
@@ -33,7 +23,7 @@ PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), thread
 void PosixServices::write(std::string_view text) { write_output(text); }
 
 bool PosixServices::key_waiting() {
-    if (polls_++ % polls_per_look != 0) return false;
+    if (!looks_.due()) return false;
     flush_stale_output();
     return keyboard_.key_waiting();
 }

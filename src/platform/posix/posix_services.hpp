@@ -6,6 +6,7 @@
 
 #include "keyboard.hpp"
 #include "platform/clock.hpp"
+#include "platform/key_looks.hpp"
 #include "services.hpp"
 
 namespace tarvello::platform {
@@ -29,7 +30,7 @@ private:
     TickClock clock_;
     Keyboard keyboard_;
     unsigned const threads_;
-    std::uint32_t polls_ = 0;
+    KeyLooks looks_;
 };
 
 }  // namespace tarvello::platform

@@ -8,13 +8,6 @@
 
 namespace tarvello::platform {
 
-namespace {
-
-// As on POSIX: a real look on the first pass and then on every 128th.
-constexpr std::uint32_t polls_per_look = 128;
-
-}  // namespace
-
 WindowsServices::WindowsServices(unsigned threads)
     : keyboard_(GetStdHandle(STD_INPUT_HANDLE)), threads_(threads) {
     start_output();
@@ -23,7 +16,7 @@ WindowsServices::WindowsServices(unsigned threads)
 void WindowsServices::write(std::string_view text) { write_output(text); }
 
 bool WindowsServices::key_waiting() {
-    if (polls_++ % polls_per_look != 0) return false;
+    if (!looks_.due()) return false;
     flush_stale_output();
     return keyboard_.key_waiting();
 }
