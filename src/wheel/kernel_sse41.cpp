@@ -1,4 +1,5 @@
-// The SSE4.1 kernel: the sweep on vectors of four lanes, four vectors a step.
+// The SSE4.1 kernel: the sweep on vectors of four lanes, five vectors a step
+// (11 of the 16 registers).
 // pmulld and pminud, both new in SSE4.1, do the work.
 #include "kernel.hpp"
 
@@ -18,7 +19,7 @@ using Sse41Lanes = std::uint32_t __attribute__((vector_size(16)));
 
 void find_primes_sse41(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
                        std::size_t first_bit) {
-    Sweep<Sse41Lanes, 4>::find_primes(candidate, count, prime_bits, first_bit);
+    Sweep<Sse41Lanes, 5>::find_primes(candidate, count, prime_bits, first_bit);
 }
 
 }  // namespace tarvello::wheel
