@@ -8,7 +8,7 @@ namespace tarvello::wheel {
 
 namespace {
 
-struct Candidate {
+struct Offered {
     NamedKernel named;
     bool (*runs_here)();
 };
@@ -31,13 +31,13 @@ bool has_sse41() {
 // The best first.
 constexpr std::array all_kernels{
 #if defined(TARVELLO_HAS_X86_KERNELS)
-    Candidate{{"avx2", find_primes_avx2}, has_avx2},
-    Candidate{{"sse4.1", find_primes_sse41}, has_sse41},
+    Offered{{"avx2", find_primes_avx2}, has_avx2},
+    Offered{{"sse4.1", find_primes_sse41}, has_sse41},
 #endif
 #if defined(TARVELLO_HAS_NEON_KERNEL)
-    Candidate{{"neon", find_primes_neon}, always},  // every AArch64 processor has NEON
+    Offered{{"neon", find_primes_neon}, always},  // every AArch64 processor has NEON
 #endif
-    Candidate{{"portable", find_primes_portable}, always},
+    Offered{{"portable", find_primes_portable}, always},
 };
 
 struct Runnable {
@@ -47,8 +47,8 @@ struct Runnable {
 
 Runnable find_runnable() {
     Runnable found;
-    for (Candidate const& candidate : all_kernels) {
-        if (candidate.runs_here()) found.kernels[found.count++] = candidate.named;
+    for (Offered const& offered : all_kernels) {
+        if (offered.runs_here()) found.kernels[found.count++] = offered.named;
     }
     return found;
 }

@@ -28,17 +28,13 @@
 
 namespace tarvello::wheel {
 
-// Short enough that a batch leaves the sweep soon after its last survivor
-// falls, long enough that the comparison is a small part of a run.
-inline constexpr std::size_t longest_run = 8192;
-
-// Divisor indices after which the survivors are packed.
-inline constexpr std::array<std::size_t, 7> stage_ends{32,256,1024,2048,3072,4096,5120};
+// Divisor indices after which the survivors are packed: eight stages.
+inline constexpr std::array<std::size_t, 7> stage_ends{32, 256, 1024, 2048, 3072, 4096, 5120};
 
 struct Run {
-    std::uint16_t begin;       // index of the first divisor
-    std::uint16_t end;         // one past the last
-    bool ends_stage;           // survivors are packed after this run
+    std::uint16_t begin;  // index of the first divisor
+    std::uint16_t end;    // one past the last
+    bool ends_stage;      // survivors are packed after this run
 };
 
 constexpr bool is_stage_end(std::size_t i) {
@@ -50,47 +46,42 @@ constexpr bool is_stage_end(std::size_t i) {
 
 constexpr bool fits_in_run(std::size_t begin, std::size_t i) {
     auto const& d = trial_divisors.divisor;
-    return i - begin < longest_run && 2 * std::uint32_t{d[i]} <= 3 * std::uint32_t{d[begin]};
+    return 2 * std::uint32_t{d[i]} <= 3 * std::uint32_t{d[begin]};
 }
 
-// Greedy: each run as long as the rules allow.
-template <std::size_t Capacity>
-constexpr std::array<Run, Capacity> make_runs(std::size_t& count) {
-    std::array<Run, Capacity> runs{};
-    count = 0;
-    std::size_t begin = 0;
-    for (std::size_t i = 1; i <= trial_divisor_count; ++i) {
-        bool const stage_end = is_stage_end(i);
-        if (stage_end || !fits_in_run(begin, i)) {
-            if (count < Capacity) {
-                runs[count] = Run{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(i), stage_end};
-            }
-            ++count;
-            begin = i;
-        }
-    }
-    return runs;
+// The end of the run that begins at begin: as long as the rule allows, and
+// never past the end of a stage.
+constexpr std::size_t run_end(std::size_t begin) {
+    std::size_t end = begin + 1;
+    while (!is_stage_end(end) && fits_in_run(begin, end)) ++end;
+    return end;
 }
 
 constexpr std::size_t count_runs() {
     std::size_t count = 0;
-    make_runs<1>(count);
+    for (std::size_t begin = 0; begin < trial_divisor_count; begin = run_end(begin)) ++count;
     return count;
 }
 
 inline constexpr std::size_t run_count = count_runs();
 
-struct RunTable {
-    std::size_t count = 0;
-    std::array<Run, run_count> runs = make_runs<run_count>(count);
-};
+constexpr std::array<Run, run_count> make_runs() {
+    std::array<Run, run_count> runs{};
+    std::size_t begin = 0;
+    for (Run& run : runs) {
+        std::size_t const end = run_end(begin);
+        run = Run{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), is_stage_end(end)};
+        begin = end;
+    }
+    return runs;
+}
 
-inline constexpr std::array<Run, run_count> divisor_runs = RunTable{}.runs;
+inline constexpr std::array<Run, run_count> divisor_runs = make_runs();
 
 constexpr bool runs_cover_the_divisors_by_the_rule() {
     std::size_t next = 0;
     for (Run const& run : divisor_runs) {
-        if (run.begin != next || run.end <= run.begin || std::size_t{run.end} - run.begin > longest_run) return false;
+        if (run.begin != next || run.end <= run.begin) return false;
         auto const& d = trial_divisors.divisor;
         if (2 * std::uint32_t{d[run.end - 1]} > 3 * std::uint32_t{d[run.begin]}) return false;
         if (run.ends_stage != is_stage_end(run.end)) return false;
