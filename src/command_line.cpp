@@ -2,7 +2,6 @@
 #include "command_line.hpp"
 
 #include "messages.hpp"
-#include "search.hpp"
 #include "value.hpp"
 
 namespace tarvello {
@@ -36,20 +35,16 @@ Arguments read_arguments(int argc, char const* const* argv) {
     return read_switch(start, argv[2][0], argv[3]);
 }
 
-void run_program(int argc, char const* const* argv, Services& services) {
-    services.write(messages::banner);
-    Arguments const arguments = read_arguments(argc, argv);
-    if (std::holds_alternative<ShowUsage>(arguments)) {
-        services.write(messages::usage_before_name);
-        services.write(argc > 0 && argv[0] != nullptr ? argv[0] : "tarvello");
-        services.write(messages::usage_after_name);
-        services.exit(0);
-    }
-    if (std::holds_alternative<WrongArguments>(arguments)) {
-        services.write(messages::wrong_arguments);
-        services.exit(0);
-    }
-    run_search(std::get<RunState>(arguments), services);
+void show_usage(int argc, char const* const* argv, Services& services) {
+    services.write(messages::usage_before_name);
+    services.write(argc > 0 && argv[0] != nullptr ? argv[0] : "tarvello");
+    services.write(messages::usage_after_name);
+    services.exit(0);
+}
+
+void refuse_arguments(Services& services) {
+    services.write(messages::wrong_arguments);
+    services.exit(0);
 }
 
 }  // namespace tarvello

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tarvello {
@@ -19,6 +21,21 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
     }
     return pairs;
 }();
+
+// The four digit characters of 0 to 9999, leading zeros included, each as
+// the word that holds them in memory order.
+inline constexpr std::array<std::uint32_t, 10'000> four_digits = [] {
+    std::array<std::uint32_t, 10'000> digits{};
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        std::array<char, 4> const chars{digit_pairs[2 * (i / 100)], digit_pairs[2 * (i / 100) + 1],
+                                        digit_pairs[2 * (i % 100)], digit_pairs[2 * (i % 100) + 1]};
+        digits[i] = std::bit_cast<std::uint32_t>(chars);
+    }
+    return digits;
+}();
+static_assert(std::bit_cast<std::array<char, 4>>(four_digits[1234]) == std::array{'1', '2', '3', '4'} &&
+              std::bit_cast<std::array<char, 4>>(four_digits[0]) == std::array{'0', '0', '0', '0'} &&
+              std::bit_cast<std::array<char, 4>>(four_digits[9999]) == std::array{'9', '9', '9', '9'});
 
 class Field {
 public:
@@ -44,10 +61,18 @@ public:
     std::string_view text() const { return {text_.data(), text_.size()}; }
 
     // For a field of at least 5 digits: its last four places become low's
-    // four digits, leading zeros included.
+    // four digits, leading zeros included. The whole field is stored again,
+    // as one 16-byte word: a reader copies it as one, and a load wider
+    // than the last store to its place would wait for that store to reach
+    // the cache, where a load of the same width takes it straight from the
+    // store. (A plain 4-byte change is what the compiler would make of it
+    // otherwise; a vector it stores whole.)
     void set_last_four(std::uint32_t low) {
-        put_pair(field_width - 4, low / 100);
-        put_pair(field_width - 2, low % 100);
+        using Words = std::uint32_t __attribute__((vector_size(field_width)));
+        Words words;
+        std::memcpy(&words, text_.data(), sizeof words);
+        words[3] = four_digits[low];
+        std::memcpy(text_.data(), &words, sizeof words);
     }
 
 private:
@@ -59,17 +84,18 @@ private:
     std::array<char, field_width> text_;
 };
 
-// The fields of an ascending list, each from the one before: a prime's
-// field shares all but its last four places with the previous prime's
-// nearly always, so only those are written afresh, with one division. Any
-// other value gets a whole new field. The text is the same either way.
+// The fields of an ascending list, each from the one before: a value's field
+// shares all but its last four places with the previous value's nearly
+// always, so only those are written afresh, from a table, with no division.
+// Any other value gets a whole new field. The text is the same either way.
 class AscendingFields {
 public:
     std::string_view text(std::uint32_t value) {
-        std::uint32_t const low = value % 10'000;
-        if (value - low != high_ || value < 10'000) [[unlikely]] {
+        // Below the previous value, low wraps round to far above 9999.
+        std::uint32_t const low = value - high_;
+        if (low >= 10'000 || value < 10'000) [[unlikely]] {
             field_ = Field(value);
-            high_ = value - low;
+            high_ = value - value % 10'000;
         } else {
             field_.set_last_four(low);
         }
@@ -78,10 +104,10 @@ public:
 
 private:
     Field field_{0};
-    // The value of the field's places but the last four; never a multiple
-    // of 10,000 that a value below 10,000 could have, so that those always
-    // get a whole field (their last four places may hold spaces).
-    std::uint32_t high_ = 1;
+    // The value of the field's places but the last four. At first no value
+    // of 10,000 or more lies within 9999 above it; values below 10,000
+    // always get a whole field (their last four places may hold spaces).
+    std::uint32_t high_ = 0xffff'ffff;
 };
 
 }  // namespace tarvello

@@ -2,18 +2,67 @@
 // report of elapsed ticks.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
 
+#include "field.hpp"
 #include "run_state.hpp"
 #include "services.hpp"
+#include "small_primes.hpp"
+#include "wheel/lookahead.hpp"
+#include "wheel/wheel.hpp"
 
 namespace tarvello {
 
-// Lists primes from the start value until the count bound, the ending value,
-// a keystroke or the top of the 32-bit range ends the run, then reports.
-[[noreturn]] void run_search(RunState state, Services& services);
-
 // Writes the ticks elapsed since strt and ends the process with status 0.
 [[noreturn]] void quit(std::uint32_t strt, Services& services);
+
+// Odd starts stay; an even one moves up to the next odd number, except 2,
+// which is itself prime and is listed by the small-primes phase.
+std::uint32_t raise_even_start(std::uint32_t prime);
+
+// The passes, one per candidate, until a stop rule or the top of the range.
+// Everything the loop changes is a value of its own here: none of it has
+// its address taken, so it stays in registers across the services.
+template <std::derived_from<Services> RunServices>
+void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32_t const endcnt, std::uint32_t cnt,
+                wheel::Lookahead& verdicts, RunServices& services) {
+    AscendingFields fields;
+    while (cnt < arg) {
+        if (endcnt != 0 && candidate.prime > endcnt) break;
+        // A verdict is as hard to predict as the primes: it is counted and
+        // its field written without a branch on it, for a mispredicted
+        // branch would cost more than the field.
+        bool const prime = verdicts.test(candidate);
+        cnt += prime ? 1 : 0;
+        services.write_if(fields.text(candidate.prime), prime);
+        if (services.key_waiting()) break;
+        if (!wheel::step(candidate)) break;
+    }
+}
+
+// Lists primes from the start value until the count bound, the ending value,
+// a keystroke or the top of the 32-bit range ends the run, then reports.
+template <std::derived_from<Services> RunServices>
+[[noreturn]] void run_search(RunState state, RunServices& services) {
+    std::uint32_t cnt = 0;
+    state.prime = raise_even_start(state.prime);
+    if (state.prime < wheel::first_spoke) {
+        cnt = list_small_primes(state, services);
+        state.prime = wheel::first_spoke;
+    }
+    std::optional<wheel::Candidate> const placed = wheel::place(state.prime);
+    std::uint32_t const strt = services.clock();
+    if (!placed) quit(strt, services);
+
+    std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
+    wheel::Lookahead verdicts(*placed, last, services.threads(),
+                              [&services](std::function<void()> work) { return services.start_thread(std::move(work)); });
+    run_passes(*placed, state.arg, state.endcnt, cnt, verdicts, services);
+    quit(strt, services);
+}
 
 }  // namespace tarvello

@@ -1,7 +1,9 @@
 // The services the program takes from its platform: four for the run, and
-// threads to help it. The program gets
-// them from its caller: the POSIX ones in tarvello itself, recording ones in
-// the tests. None reports a failure; each platform deals with its own.
+// threads to help it. The program gets them from its caller: the platform's
+// own in tarvello itself, recording ones in the tests. The run is a template
+// over their type, so that a platform's final class is called directly and
+// its small services inlined into the pass. None reports a failure; each
+// platform deals with its own.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,13 @@ public:
     // Puts text on standard output in call order, nothing held back from a
     // watcher beyond what the platform promises.
     virtual void write(std::string_view text) = 0;
+
+    // Writes text when shown is true, and nothing otherwise. A platform may
+    // do it without a branch on shown, for the run, whose shown (a
+    // candidate is prime) is as hard to predict as the primes are.
+    virtual void write_if(std::string_view text, bool shown) {
+        if (shown) write(text);
+    }
 
     // True when a keystroke is waiting. Never waits, and leaves the
     // keystroke for the next reader.

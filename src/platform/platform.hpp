@@ -5,6 +5,20 @@
 
 #include "services.hpp"
 
+// The run is built for the platform's own final class of services, so that
+// the pass calls them directly.
+#if defined(_WIN32)
+#include "windows/windows_services.hpp"
+namespace tarvello::platform {
+using PlatformServices = WindowsServices;
+}
+#else
+#include "posix/posix_services.hpp"
+namespace tarvello::platform {
+using PlatformServices = PosixServices;
+}
+#endif
+
 namespace tarvello::platform {
 
 // The processors this process may run on (its affinity mask, which taskset
@@ -13,6 +27,6 @@ unsigned usable_processors();
 
 // The services of this process's run, with threads threads for it in all;
 // started on the first call, for the life of the process.
-Services& start_services(unsigned threads);
+PlatformServices& start_services(unsigned threads);
 
 }  // namespace tarvello::platform

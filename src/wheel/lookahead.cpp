@@ -23,7 +23,8 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
       blocks_((length_ + block_size - 1) / block_size),
       last_(last),
       threads_(threads < 1 ? 1 : threads),
-      start_thread_(std::move(start_thread)) {
+      start_thread_(std::move(start_thread)),
+      block_start_(first.prmplc - static_cast<std::uint32_t>(block_size)) {
     std::size_t const slots = threads_ == 1 ? 1 : slots_per_thread * threads_;
     handover_.ready = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
     handover_.slots.resize(slots);
@@ -54,7 +55,7 @@ void Lookahead::take(std::uint64_t block) {
         }
         handover_.block_ready.wait_until([&] { return ready == block + 1; });
     }
-    current_ = block;
+    block_start_ = first_.prmplc + static_cast<std::uint32_t>(block * block_size);
     verdicts_ = handover_.slots[slot].data();
 }
 

@@ -42,9 +42,12 @@ public:
     // The verdict on c, a candidate of the walk not above last; the pass
     // asks for them in order.
     bool test(Candidate const& c) {
-        std::uint64_t const i = c.prmplc - first_.prmplc;
-        if (i / block_size != current_) take(i / block_size);
-        std::size_t const bit = i % block_size;
+        // Unsigned: a candidate below the block's start is far above its end.
+        std::uint32_t bit = c.prmplc - block_start_;
+        if (bit >= block_size) [[unlikely]] {
+            take((c.prmplc - first_.prmplc) / block_size);
+            bit = c.prmplc - block_start_;
+        }
         return (verdicts_[bit / 64] >> (bit % 64) & 1) != 0;
     }
 
@@ -113,7 +116,10 @@ private:
     std::uint32_t const last_;
     unsigned const threads_;
     StartThread const start_thread_;
-    std::uint64_t current_ = ~std::uint64_t{0};  // the block verdicts_ holds
+    // The position of the first candidate of the block that verdicts_
+    // holds; at first a block's length before the walk, so that the first
+    // test takes block 0.
+    std::uint32_t block_start_;
     std::uint64_t const* verdicts_ = nullptr;
     Handover handover_;
     std::vector<std::thread> helpers_;

@@ -24,14 +24,7 @@ using Clock = std::chrono::steady_clock;
 // and a slow write room inside the 50 ms that any text may wait.
 constexpr auto stale_after = std::chrono::milliseconds(25);
 
-constexpr std::size_t field_size = 16;
-
 int output_fd = STDOUT_FILENO;
-bool gathering = false;
-
-// Gathered text: [0, used) is complete at every moment, for a signal handler.
-std::array<char, 32 * 1024> gathered;
-std::atomic<std::size_t> used{0};
 Clock::time_point oldest;
 
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
@@ -51,46 +44,50 @@ void write_now(std::string_view text) {
 
 }  // namespace
 
+Gathered gathered;
+
 void start_output(int fd) {
     output_fd = fd;
-    gathering = !isatty(fd);
+    gathered.on = !isatty(fd);
 }
 
+void note_first_gathered() { oldest = Clock::now(); }
+
 void write_output(std::string_view text) {
-    if (!gathering) return write_now(text);
-    if (text.size() > gathered.size() - used.load(std::memory_order_relaxed)) flush_output();
-    if (text.size() > gathered.size()) return write_now(text);
-    std::size_t const at = used.load(std::memory_order_relaxed);
-    if (at == 0) oldest = Clock::now();
+    if (!gathered.on) return write_now(text);
+    if (text.size() > gathered.text.size() - gathered.used.load(std::memory_order_relaxed)) flush_output();
+    if (text.size() > gathered.text.size()) return write_now(text);
+    std::size_t const at = gathered.used.load(std::memory_order_relaxed);
+    if (at == 0) note_first_gathered();
     // Nearly every text is a field: a copy of a known size needs no call.
     if (text.size() == field_size) {
-        std::memcpy(gathered.data() + at, text.data(), field_size);
+        copy_field(gathered.text.data() + at, text.data());
     } else {
-        std::memcpy(gathered.data() + at, text.data(), text.size());
+        std::memcpy(gathered.text.data() + at, text.data(), text.size());
     }
-    used.store(at + text.size(), std::memory_order_release);
+    gathered.used.store(at + text.size(), std::memory_order_release);
 }
 
 void flush_output() {
-    std::size_t const length = used.load(std::memory_order_relaxed);
+    std::size_t const length = gathered.used.load(std::memory_order_relaxed);
     if (length == 0) return;
     enter_output_write();
-    int const error = write_all(output_fd, {gathered.data(), length}, signal_waiting);
-    used.store(0, std::memory_order_release);
+    int const error = write_all(output_fd, {gathered.text.data(), length}, signal_waiting);
+    gathered.used.store(0, std::memory_order_release);
     leave_output_write();
     if (error != 0) fail_output(error);
 }
 
 void flush_stale_output() {
-    if (used.load(std::memory_order_relaxed) != 0 && Clock::now() - oldest >= stale_after) {
+    if (gathered.used.load(std::memory_order_relaxed) != 0 && Clock::now() - oldest >= stale_after) {
         flush_output();
     }
 }
 
 void flush_output_from_signal() {
-    std::size_t const length = used.load(std::memory_order_acquire);
-    write_all(output_fd, {gathered.data(), length});
-    used.store(0, std::memory_order_release);
+    std::size_t const length = gathered.used.load(std::memory_order_acquire);
+    write_all(output_fd, {gathered.text.data(), length});
+    gathered.used.store(0, std::memory_order_release);
 }
 
 }  // namespace tarvello::platform

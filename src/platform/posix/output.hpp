@@ -4,9 +4,28 @@
 // of it is out before the process exits or a signal ends it.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace tarvello::platform {
+
+inline constexpr std::size_t field_size = 16;
+
+// Text gathered for a larger write. [0, used) is complete at every moment,
+// for a signal handler; what lies past it is scratch.
+struct Gathered {
+    std::array<char, 32 * 1024> text;
+    std::atomic<std::size_t> used{0};
+    bool on = false;  // output is gathered at all, not written at once
+};
+extern Gathered gathered;
+
+// A field-sized copy as one 16-byte move, as wide as the store that last
+// wrote the field (field.hpp).
+inline void copy_field(char* to, char const* from) { std::memcpy(to, from, field_size); }
 
 // Looks once at what fd is. Before any other call.
 void start_output(int fd);
@@ -15,6 +34,23 @@ void start_output(int fd);
 // by SIGPIPE; any other error is named on standard error and the status is 1.
 void write_output(std::string_view text);
 void flush_output();
+
+// Notes when the oldest gathered text came; for write_output_if.
+void note_first_gathered();
+
+// write_output(text) when shown, nothing otherwise. A field-sized text that
+// has room in the gathered text is copied either way and counted only when
+// shown, with no branch on shown.
+inline void write_output_if(std::string_view text, bool shown) {
+    std::size_t const at = gathered.used.load(std::memory_order_relaxed);
+    if (!gathered.on || text.size() != field_size || at > gathered.text.size() - field_size) [[unlikely]] {
+        if (shown) write_output(text);
+        return;
+    }
+    if (at == 0 && shown) note_first_gathered();
+    copy_field(gathered.text.data() + at, text.data());
+    gathered.used.store(at + std::size_t{shown} * field_size, std::memory_order_release);
+}
 
 // Flushes gathered text that has waited for stale_after or longer.
 void flush_stale_output();

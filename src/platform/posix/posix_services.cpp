@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "descriptor.hpp"
-#include "output.hpp"
 #include "signals.hpp"
 #include "platform/platform.hpp"
 #include "threads.hpp"
@@ -20,10 +19,7 @@ PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), thread
     start_signal_handling(STDIN_FILENO, !is_stream(STDOUT_FILENO));
 }
 
-void PosixServices::write(std::string_view text) { write_output(text); }
-
-bool PosixServices::key_waiting() {
-    if (!looks_.due()) return false;
+bool PosixServices::look_for_key() {
     flush_stale_output();
     return keyboard_.key_waiting();
 }
@@ -40,7 +36,7 @@ void PosixServices::end_process(int status) {
     _exit(status);
 }
 
-Services& start_services(unsigned threads) {
+PlatformServices& start_services(unsigned threads) {
     static PosixServices services(threads);
     return services;
 }

@@ -30,7 +30,7 @@ void WindowsServices::end_process(int status) {
     ExitProcess(static_cast<UINT>(status));
 }
 
-Services& start_services(unsigned threads) {
+PlatformServices& start_services(unsigned threads) {
     static WindowsServices services(threads);
     return services;
 }
