@@ -60,22 +60,27 @@ public:
 
     std::string_view text() const { return {text_.data(), text_.size()}; }
 
-    // For a field of at least 5 digits: its last four places become low's
-    // four digits, leading zeros included. The whole field is stored again,
-    // as one 16-byte word: a reader copies it as one, and a load wider
-    // than the last store to its place would wait for that store to reach
-    // the cache, where a load of the same width takes it straight from the
-    // store. (A plain 4-byte change is what the compiler would make of it
-    // otherwise; a vector it stores whole.)
-    void set_last_four(std::uint32_t low) {
+    // For a field of at least 5 digits: the same field with its last four
+    // places holding low's four digits, leading zeros included.
+    //
+    // The new field is stored whole, as one 16-byte word: a reader copies it
+    // as one, and a load wider than the last store to its place would wait
+    // for that store to reach the cache, where a load of the same width
+    // takes it straight from the store. (A plain 4-byte change is what the
+    // compiler would make of it otherwise; a vector it stores whole.)
+    Field with_last_four(std::uint32_t low) const {
         using Words = std::uint32_t __attribute__((vector_size(field_width)));
         Words words;
         std::memcpy(&words, text_.data(), sizeof words);
         words[3] = four_digits[low];
-        std::memcpy(text_.data(), &words, sizeof words);
+        Field field;
+        std::memcpy(field.text_.data(), &words, sizeof words);
+        return field;
     }
 
 private:
+    Field() = default;
+
     void put_pair(std::size_t at, std::uint32_t pair) {
         text_[at] = digit_pairs[2 * pair];
         text_[at + 1] = digit_pairs[2 * pair + 1];
@@ -84,29 +89,35 @@ private:
     std::array<char, field_width> text_;
 };
 
-// The fields of an ascending list, each from the one before: a value's field
-// shares all but its last four places with the previous value's nearly
-// always, so only those are written afresh, from a table, with no division.
-// Any other value gets a whole new field. The text is the same either way.
+// The fields of an ascending list, each from an earlier one: a value's
+// field shares all but its last four places with the previous value's
+// nearly always, so only those are written afresh, from a table, with no
+// division. Any other value gets a whole new field. The text is the same
+// either way.
 class AscendingFields {
 public:
     std::string_view text(std::uint32_t value) {
         // Below the previous value, low wraps round to far above 9999.
         std::uint32_t const low = value - high_;
         if (low >= 10'000 || value < 10'000) [[unlikely]] {
-            field_ = Field(value);
+            base_ = Field(value);
             high_ = value - value % 10'000;
+            field_ = base_;
         } else {
-            field_.set_last_four(low);
+            // From base_, not from the field before: a field built from the
+            // one before would wait, value after value, for the store of
+            // the one before.
+            field_ = base_.with_last_four(low);
         }
         return field_.text();
     }
 
 private:
+    Field base_{0};  // the last whole field
     Field field_{0};
-    // The value of the field's places but the last four. At first no value
-    // of 10,000 or more lies within 9999 above it; values below 10,000
-    // always get a whole field (their last four places may hold spaces).
+    // The value of base_'s places but the last four. At first no value of
+    // 10,000 or more lies within 9999 above it; values below 10,000 always
+    // get a whole field (their last four places may hold spaces).
     std::uint32_t high_ = 0xffff'ffff;
 };
 
