@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -96,14 +97,19 @@ TEST(Stepping, AgreesWithPlacingEveryValue) {
     }
 }
 
-// Advancing agrees with stepping, and a walk's length counts exactly the
-// wheel numbers up to its last value; from starts in different places of
-// a turn (residue 1 among them) and up to the top of the range.
-TEST(Walks, AdvancingAndCountingAgreeWithStepping) {
+// Advancing and listing agree with stepping, and a walk's length counts
+// exactly the wheel numbers up to its last value; from starts in different
+// places of a turn (residue 1 among them) and up to the top of the range.
+TEST(Walks, AdvancingListingAndCountingAgreeWithStepping) {
     for (std::uint32_t start : {17u, 120121u, 1000000007u, 4294900001u}) {
         auto const first = *place(start);
+        std::vector<std::uint32_t> listed(std::min<std::uint64_t>(3 * spokes + 2, walk_length(first, 4294967295u)));
+        list_walk(first, listed.size(), listed.data());
         auto c = first;
         for (std::uint64_t steps = 0;; ++steps) {
+            if (steps < listed.size()) {
+                ASSERT_EQ(listed[steps], c.prime) << start << " + " << steps;
+            }
             auto const advanced = advance(first, steps, c.prime);
             ASSERT_TRUE(advanced.has_value()) << start << " + " << steps;
             ASSERT_EQ(advanced->prime, c.prime) << start << " + " << steps;

@@ -97,11 +97,7 @@ void Lookahead::decide(std::uint64_t block, Verdicts& verdicts) const {
     std::uint64_t const begin = block * block_size;
     std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
     std::array<std::uint32_t, block_size> candidate;
-    Candidate c = *advance(first_, begin, last_);
-    for (std::size_t i = 0; i < count; ++i) {
-        candidate[i] = c.prime;
-        if (i + 1 < count) (void)step(c);
-    }
+    list_walk(*advance(first_, begin, last_), count, candidate.data());
     test_batch(candidate.data(), count, verdicts.data());
 }
 

@@ -48,6 +48,17 @@ std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::u
     return Candidate{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(position)};
 }
 
+void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime) {
+    std::size_t index = c.prmplc % spokes;
+    std::uint32_t value = c.prime;
+    for (std::size_t i = 0; i < count; ++i) {
+        prime[i] = value;
+        // Past the walk's last candidate the sum may wrap; it is never kept.
+        value += inc[index];
+        index = index + 1 == spokes ? 0 : index + 1;
+    }
+}
+
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last) {
     if (last < c.prime) return 0;
     Frame const frame = frame_of(c);

@@ -1,4 +1,5 @@
 // The trial-division test: of one value, and of a batch of candidates.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -59,10 +60,15 @@ void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size
     for (std::size_t word = 0; word < (count + 63) / 64; ++word) prime_bits[word] = 0;
     std::size_t begin = 0;
     while (begin < count) {
-        std::size_t end = begin + 1;
-        while (end < count && end - begin < max_batch && fits_batch(candidate[begin], candidate[end])) ++end;
-        find_primes(candidate + begin, end - begin, prime_bits, begin);
-        begin = end;
+        // Candidates ascend, so those that fit a batch from begin come first.
+        std::uint32_t const* const limit = candidate + std::min(count, begin + max_batch);
+        std::uint32_t const* const end =
+            std::partition_point(candidate + begin + 1, limit, [&](std::uint32_t next) {
+                return fits_batch(candidate[begin], next);
+            });
+        std::size_t const length = static_cast<std::size_t>(end - candidate) - begin;
+        find_primes(candidate + begin, length, prime_bits, begin);
+        begin += length;
     }
 }
 

@@ -44,6 +44,10 @@ std::optional<Candidate> place(std::uint32_t start);
 // pass last.
 std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::uint32_t last);
 
+// The values of the count candidates from c on, c's own first: what count
+// steps from c would meet, for count within the walk.
+void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime);
+
 // How many candidates a walk from c meets up to last: c itself, if it is not
 // above last, and every wheel number after it up to last.
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last);
