@@ -93,7 +93,11 @@ private:
     // Nonzero lanes: a divisor of the runs divides that candidate.
     Lanes sweep_runs(Lanes const& n, std::size_t first, std::size_t last,
                      std::array<std::uint32_t, run_count> const& threshold) const {
-        Lanes hit{};
+        // Cleared vector by vector: as one 128-byte block the compiler
+        // clears it with a string instruction, slow to start.
+        Lanes hit;
+#pragma GCC unroll 8
+        for (V& h : hit) h = V{};
         for (std::size_t k = first; k < last; ++k) {
             std::size_t const end = divisor_runs[k].end < divisors_ ? divisor_runs[k].end : divisors_;
             Lanes least;
