@@ -97,7 +97,7 @@ private:
 class AscendingFields {
 public:
     std::string_view text(std::uint32_t value) {
-        // Below the previous value, low wraps round to far above 9999.
+        // A value below high_ wraps low round to far above 9999.
         std::uint32_t const low = value - high_;
         if (low >= 10'000 || value < 10'000) [[unlikely]] {
             base_ = Field(value);
@@ -115,10 +115,10 @@ public:
 private:
     Field base_{0};  // the last whole field
     Field field_{0};
-    // The value of base_'s places but the last four. At first no value of
-    // 10,000 or more lies within 9999 above it; values below 10,000 always
-    // get a whole field (their last four places may hold spaces).
-    std::uint32_t high_ = 0xffff'ffff;
+    // The value of base_'s places but the last four. Values below 10,000
+    // always get a whole field (their last four places may hold spaces), so
+    // at first every value does.
+    std::uint32_t high_ = 0;
 };
 
 }  // namespace tarvello

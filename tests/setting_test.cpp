@@ -59,6 +59,9 @@ TEST(Fields, AreWhatPrintfWrites) {
         for (std::uint64_t v = start; v < start + 100'000 && v < (1ull << 32); v += 1 + random() % 300) check(v);
     }
     for (int i = 0; i < 100'000; ++i) check(random());
+    for (std::uint32_t first : {4'294'967'295u, 10'000u, 9'999u, 0u}) {
+        ASSERT_EQ(std::string(AscendingFields().text(first)), printed(first));
+    }
     for (std::uint64_t v : {9'999ull, 10'000ull, 10'001ull, 9'999ull, 0ull, 4'294'967'295ull, 10'000ull, 19'999ull,
                             20'000ull, 5ull}) {
         check(v);
