@@ -76,8 +76,12 @@ private:
         for (std::size_t i = alive_; i % width != 0; ++i) value_[i] = value_[alive_ - 1];
         std::size_t kept = 0;
         for (std::size_t at = 0; at < alive_; at += width) {
+            // Vector by vector: copied as one block, the candidates would go
+            // through memory in pieces narrower than the loads that take
+            // them back, which then wait for those stores.
             Lanes n;
-            std::memcpy(n.data(), value_.data() + at, sizeof n);
+#pragma GCC unroll 8
+            for (std::size_t j = 0; j < Group; ++j) std::memcpy(&n[j], value_.data() + at + j * lanes, sizeof(V));
             Lanes const hit = sweep_runs(n, first, last, threshold);
             // Without a branch: survivors are as unpredictable as primes.
             std::size_t const in_batch = alive_ - at < width ? alive_ - at : width;
