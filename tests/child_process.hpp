@@ -26,6 +26,7 @@ struct Ended {
     std::string err;
     int status = -1;  // exit status, or -1 when ended by a signal
     int signal = 0;   // the signal that ended it, or 0
+    long peak_kib = 0;  // its peak resident memory, KiB
 };
 
 // Runs tarvello with args to its end (killing it after the deadline).

@@ -99,6 +99,21 @@ TEST(Threads, EveryThreadCountListsTheSameBytes) {
     }
 }
 
+// The memory a run needs grows with the blocks ahead, not with its threads:
+// at most 16 MiB on any number of them, over a run long enough for every
+// thread to decide many blocks.
+TEST(Threads, PeakMemoryStaysWithin16MiBOnAnyThreadCount) {
+    if (!std::string(TARVELLO_EMULATOR).empty()) GTEST_SKIP() << "an emulator's memory is not the program's";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory is not the program's";
+#endif
+    for (std::string const setting : {"1", "16", "1024"}) {
+        Ended const ended = run_tarvello({"0", "e", "100000000"}, {}, "/dev/null", threads(setting));
+        EXPECT_EQ(ended.status, 0);
+        EXPECT_LE(ended.peak_kib, 16 * 1024) << "TARVELLO_THREADS=" << setting;
+    }
+}
+
 TEST(Threads, ASettingThatIsNoWholeNumberFromOneUpIsRefused) {
     for (std::string const setting : {"0", "", "-2", "3x", " 4", "+4", "abc"}) {
         Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, threads(setting));

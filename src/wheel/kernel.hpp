@@ -3,6 +3,7 @@
 // sweep of sweep.hpp; the test takes the best one this processor has.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,27 +16,40 @@ namespace tarvello::wheel {
 // The most candidates a kernel takes at once.
 inline constexpr std::size_t max_batch = 4096;
 
+// The most candidates a kernel's step sweeps at once.
+inline constexpr std::size_t max_step = 32;
+
+// The room a kernel works in on a batch: the candidates still standing and
+// their places in the batch, for as many as it has. About 25 KiB, of which a
+// batch touches what its count needs. It is the caller's, so that threads
+// that decide batch after batch can share a few rather than each keep one
+// on its own stack.
+struct Workspace {
+    alignas(64) std::array<std::uint32_t, max_batch + max_step> value;
+    std::array<std::uint16_t, max_batch + max_step> index;
+};
+
 // A batch: count candidates (1 to max_batch), ascending wheel numbers, the
 // first above the square root of the last, so that no trial divisor up to
 // the bound is a candidate itself. The kernel sets bit first_bit + i of
 // prime_bits for each prime candidate i and leaves the other bits alone.
 using Kernel = void (*)(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                        std::size_t first_bit);
+                        std::size_t first_bit, Workspace& room);
 
 // One kernel per file, each built for its instruction set alone.
 void find_primes_portable(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                          std::size_t first_bit);
+                          std::size_t first_bit, Workspace& room);
 #if defined(__x86_64__)
 #define TARVELLO_HAS_X86_KERNELS 1
 void find_primes_avx2(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                      std::size_t first_bit);
+                      std::size_t first_bit, Workspace& room);
 void find_primes_sse41(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                       std::size_t first_bit);
+                       std::size_t first_bit, Workspace& room);
 #endif
 #if defined(__aarch64__)
 #define TARVELLO_HAS_NEON_KERNEL 1
 void find_primes_neon(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                      std::size_t first_bit);
+                      std::size_t first_bit, Workspace& room);
 #endif
 
 struct NamedKernel {

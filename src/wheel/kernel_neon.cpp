@@ -13,8 +13,8 @@ namespace tarvello::wheel {
 using NeonLanes = std::uint32_t __attribute__((vector_size(16)));
 
 void find_primes_neon(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                      std::size_t first_bit) {
-    Sweep<NeonLanes, 8>::find_primes(candidate, count, prime_bits, first_bit);
+                      std::size_t first_bit, Workspace& room) {
+    Sweep<NeonLanes, 8>::find_primes(candidate, count, prime_bits, first_bit, room);
 }
 
 }  // namespace tarvello::wheel

@@ -8,8 +8,8 @@ namespace tarvello::wheel {
 using PortableLanes = std::uint32_t __attribute__((vector_size(16)));
 
 void find_primes_portable(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                          std::size_t first_bit) {
-    Sweep<PortableLanes, 4>::find_primes(candidate, count, prime_bits, first_bit);
+                          std::size_t first_bit, Workspace& room) {
+    Sweep<PortableLanes, 4>::find_primes(candidate, count, prime_bits, first_bit, room);
 }
 
 }  // namespace tarvello::wheel

@@ -11,6 +11,14 @@ namespace {
 // few enough that the work ahead is a few milliseconds at most.
 constexpr std::size_t slots_per_thread = 4;
 
+// However many threads there are: 128 slots keep 32 processors busy, and
+// their rooms take at most 2.5 MiB. More threads than that share them.
+constexpr std::size_t max_slots = 128;
+
+constexpr std::size_t slot_count(unsigned threads) {
+    return threads == 1 ? 1 : std::min<std::size_t>(slots_per_thread * threads, max_slots);
+}
+
 constexpr std::uint64_t stop = ~std::uint64_t{0};
 
 constexpr std::size_t wake_every(std::size_t slots) { return slots < 4 ? 1 : slots / 4; }
@@ -25,9 +33,11 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
       threads_(threads < 1 ? 1 : threads),
       start_thread_(std::move(start_thread)),
       block_start_(first.prmplc - static_cast<std::uint32_t>(block_size)) {
-    std::size_t const slots = threads_ == 1 ? 1 : slots_per_thread * threads_;
-    handover_.ready = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
-    handover_.slots.resize(slots);
+    handover_.slot_count = slot_count(threads_);
+    handover_.ready = std::make_unique<std::atomic<std::uint64_t>[]>(handover_.slot_count);
+    // Not cleared: a slot's memory is touched only when a block is decided
+    // in it.
+    handover_.slots = std::make_unique_for_overwrite<Slot[]>(handover_.slot_count);
 }
 
 Lookahead::~Lookahead() {
@@ -38,12 +48,12 @@ Lookahead::~Lookahead() {
 
 void Lookahead::take(std::uint64_t block) {
     if (block == 1 && threads_ > 1 && blocks_ > 2) start_helpers();
-    std::size_t const slot = block % handover_.slots.size();
+    std::size_t const slot = block % handover_.slot_count;
     handover_.pass_block = block;
     // Waking the helpers costs a system call. Woken once per quarter of the
     // ring, they find room for a quarter of it; a block nobody has claimed
     // by the time the pass needs it, the pass decides itself.
-    if (block % wake_every(handover_.slots.size()) == 0) handover_.room_ahead.ring();
+    if (block % wake_every(handover_.slot_count) == 0) handover_.room_ahead.ring();
     std::uint64_t unclaimed = block;
     if (handover_.next_block.compare_exchange_strong(unclaimed, block + 1)) {
         decide(block, handover_.slots[slot]);
@@ -56,11 +66,11 @@ void Lookahead::take(std::uint64_t block) {
         handover_.block_ready.wait_until([&] { return ready == block + 1; });
     }
     block_start_ = first_.prmplc + static_cast<std::uint32_t>(block * block_size);
-    verdicts_ = handover_.slots[slot].data();
+    verdicts_ = handover_.slots[slot].verdicts.data();
 }
 
 bool Lookahead::decide_ahead(std::uint64_t block) {
-    std::size_t const slots = handover_.slots.size();
+    std::size_t const slots = handover_.slot_count;
     std::uint64_t later = handover_.next_block;
     if (later >= blocks_ || later >= block + slots) return false;
     if (!handover_.next_block.compare_exchange_strong(later, later + 1)) return true;
@@ -74,7 +84,7 @@ void Lookahead::start_helpers() {
 }
 
 void Lookahead::help() {
-    std::size_t const slots = handover_.slots.size();
+    std::size_t const slots = handover_.slot_count;
     for (;;) {
         std::uint64_t block = handover_.next_block;
         for (;;) {
@@ -93,12 +103,11 @@ void Lookahead::help() {
     }
 }
 
-void Lookahead::decide(std::uint64_t block, Verdicts& verdicts) const {
+void Lookahead::decide(std::uint64_t block, Slot& slot) const {
     std::uint64_t const begin = block * block_size;
     std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
-    std::array<std::uint32_t, block_size> candidate;
-    list_walk(*advance(first_, begin, last_), count, candidate.data());
-    test_batch(candidate.data(), count, verdicts.data());
+    list_walk(*advance(first_, begin, last_), count, slot.candidate.data());
+    test_batch(slot.candidate.data(), count, slot.verdicts.data(), slot.room);
 }
 
 }  // namespace tarvello::wheel

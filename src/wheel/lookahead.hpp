@@ -54,6 +54,16 @@ public:
 private:
     using Verdicts = std::array<std::uint64_t, block_size / 64>;
 
+    // A block's verdicts, and the room to decide them in: about 33 KiB, of
+    // which deciding a block touches 20. The room belongs to whoever holds
+    // the verdicts, so it lives with them rather than on every thread's
+    // stack: the memory grows with the blocks ahead, not with the threads.
+    struct Slot {
+        Verdicts verdicts;
+        std::array<std::uint32_t, block_size> candidate;
+        Workspace room;
+    };
+
     // A place to wait until a condition on the atomics below holds. Ringing
     // it costs nothing while nobody waits; a waiter counts itself in, under
     // the mutex, before it looks at the condition, and the ringer looks at
@@ -88,7 +98,7 @@ private:
     };
 
     // What the pass and the helpers share, and all that they share. Block k
-    // lives in slot k % slots. A block's verdicts belong to the thread that
+    // lives in slot k % slot_count. A block's verdicts belong to the thread that
     // claimed it (moved next_block from k to k + 1) until that thread sets
     // its slot's ready to k + 1; then to the pass, until the pass moves to a
     // later block. A helper claims block k only while k < pass_block +
@@ -96,8 +106,9 @@ private:
     struct Handover {
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
         std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
+        std::size_t slot_count;
         std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
-        std::vector<Verdicts> slots;
+        std::unique_ptr<Slot[]> slots;
         Doorbell block_ready;  // the pass waits here
         Doorbell room_ahead;   // helpers wait here
     };
@@ -108,7 +119,7 @@ private:
     bool decide_ahead(std::uint64_t block);
     void start_helpers();
     void help();
-    void decide(std::uint64_t block, Verdicts& verdicts) const;
+    void decide(std::uint64_t block, Slot& slot) const;
 
     Candidate const first_;
     std::uint64_t const length_;   // candidates in the walk

@@ -34,10 +34,11 @@ class Sweep {
 public:
     static constexpr std::size_t lanes = sizeof(V) / sizeof(std::uint32_t);
     static constexpr std::size_t width = lanes * Group;  // candidates per step
+    static_assert(width <= max_step);
 
     static void find_primes(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                            std::size_t first_bit) {
-        Sweep sweep(candidate, count);
+                            std::size_t first_bit, Workspace& room) {
+        Sweep sweep(candidate, count, room);
         sweep.run_stages();
         for (std::size_t i = 0; i < sweep.alive_; ++i) {
             std::size_t const bit = first_bit + sweep.index_[i];
@@ -48,8 +49,12 @@ public:
 private:
     using Lanes = std::array<V, Group>;
 
-    Sweep(std::uint32_t const* candidate, std::size_t count)
-        : alive_(count), n_max_(candidate[count - 1]), divisors_(trial_divisors_upto(psqrt(n_max_))) {
+    Sweep(std::uint32_t const* candidate, std::size_t count, Workspace& room)
+        : alive_(count),
+          n_max_(candidate[count - 1]),
+          divisors_(trial_divisors_upto(psqrt(n_max_))),
+          value_(room.value),
+          index_(room.index) {
         std::memcpy(value_.data(), candidate, count * sizeof(std::uint32_t));
         for (std::size_t i = 0; i < count; ++i) index_[i] = static_cast<std::uint16_t>(i);
     }
@@ -126,8 +131,9 @@ private:
     std::size_t alive_;
     std::uint32_t const n_max_;
     std::size_t const divisors_;
-    alignas(64) std::array<std::uint32_t, max_batch + width> value_;
-    std::array<std::uint16_t, max_batch + width> index_;
+    // The candidates still standing, and their places in the batch.
+    std::array<std::uint32_t, max_batch + max_step>& value_;
+    std::array<std::uint16_t, max_batch + max_step>& index_;
 };
 
 }  // namespace
