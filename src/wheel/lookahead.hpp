@@ -98,11 +98,12 @@ private:
     };
 
     // What the pass and the helpers share, and all that they share. Block k
-    // lives in slot k % slot_count. A block's verdicts belong to the thread that
-    // claimed it (moved next_block from k to k + 1) until that thread sets
-    // its slot's ready to k + 1; then to the pass, until the pass moves to a
-    // later block. A helper claims block k only while k < pass_block +
-    // slots, so no slot is written while the pass reads it.
+    // lives in slot k % slot_count. A block's slot (its verdicts and its
+    // room) belongs to the thread that claimed it (moved next_block from k
+    // to k + 1) until that thread sets the slot's ready to k + 1; then to
+    // the pass, until the pass moves to a later block. A thread claims
+    // block k only while k < pass_block + slot_count, so no slot is written
+    // while the pass reads it.
     struct Handover {
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
         std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
