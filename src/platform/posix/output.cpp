@@ -59,12 +59,7 @@ void write_output(std::string_view text) {
     if (text.size() > gathered.text.size()) return write_now(text);
     std::size_t const at = gathered.used.load(std::memory_order_relaxed);
     if (at == 0) note_first_gathered();
-    // Nearly every text is a field: a copy of a known size needs no call.
-    if (text.size() == field_size) {
-        copy_field(gathered.text.data() + at, text.data());
-    } else {
-        std::memcpy(gathered.text.data() + at, text.data(), text.size());
-    }
+    std::memcpy(gathered.text.data() + at, text.data(), text.size());
     gathered.used.store(at + text.size(), std::memory_order_release);
 }
 

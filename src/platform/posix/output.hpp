@@ -23,10 +23,6 @@ struct Gathered {
 };
 extern Gathered gathered;
 
-// A field-sized copy as one 16-byte move, as wide as the store that last
-// wrote the field (field.hpp).
-inline void copy_field(char* to, char const* from) { std::memcpy(to, from, field_size); }
-
 // Looks once at what fd is. Before any other call.
 void start_output(int fd);
 
@@ -48,7 +44,9 @@ inline void write_output_if(std::string_view text, bool shown) {
         return;
     }
     if (at == 0 && shown) note_first_gathered();
-    copy_field(gathered.text.data() + at, text.data());
+    // One 16-byte move, as wide as the store that last wrote the field
+    // (field.hpp).
+    std::memcpy(gathered.text.data() + at, text.data(), field_size);
     gathered.used.store(at + std::size_t{shown} * field_size, std::memory_order_release);
 }
 

@@ -15,8 +15,7 @@ WindowsServices::WindowsServices(unsigned threads)
 
 void WindowsServices::write(std::string_view text) { write_output(text); }
 
-bool WindowsServices::key_waiting() {
-    if (!looks_.due()) return false;
+bool WindowsServices::look_for_key() {
     flush_stale_output();
     return keyboard_.key_waiting();
 }

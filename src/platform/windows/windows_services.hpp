@@ -19,11 +19,14 @@ public:
     explicit WindowsServices(unsigned threads);
 
     void write(std::string_view text) override;
-    bool key_waiting() override;
+    // The run asks once per candidate: inline, and only now and then it
+    // calls out.
+    bool key_waiting() override { return looks_.due() && look_for_key(); }
     std::uint32_t clock() override;
     unsigned threads() override;
 
 private:
+    bool look_for_key();
     void end_process(int status) override;
 
     TickClock clock_;
