@@ -20,13 +20,13 @@ inline constexpr std::size_t max_batch = 4096;
 inline constexpr std::size_t max_step = 32;
 
 // The room a kernel works in on a batch: the candidates still standing and
-// their places in the batch, for as many as it has. About 25 KiB, of which a
+// their places in the batch, for as many as it has. About 33 KiB, of which a
 // batch touches what its count needs. It is the caller's, so that threads
 // that decide batch after batch can share a few rather than each keep one
 // on its own stack.
 struct Workspace {
     alignas(64) std::array<std::uint32_t, max_batch + max_step> value;
-    std::array<std::uint16_t, max_batch + max_step> index;
+    std::array<std::uint32_t, max_batch + max_step> index;
 };
 
 // A batch: count candidates (1 to max_batch), ascending wheel numbers, the

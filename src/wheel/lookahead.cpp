@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t slots_per_thread = 4;
 
 // However many threads there are: 128 slots keep 32 processors busy, and
-// their rooms take at most 2.5 MiB. More threads than that share them.
+// what deciding blocks in them touches is about 3 MiB. More threads than
+// that share them.
 constexpr std::size_t max_slots = 128;
 
 constexpr std::size_t slot_count(unsigned threads) {

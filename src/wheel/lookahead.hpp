@@ -54,8 +54,8 @@ public:
 private:
     using Verdicts = std::array<std::uint64_t, block_size / 64>;
 
-    // A block's verdicts, and the room to decide them in: about 33 KiB, of
-    // which deciding a block touches 20. The room belongs to whoever holds
+    // A block's verdicts, and the room to decide them in: about 41 KiB, of
+    // which deciding a block touches 25. The room belongs to whoever holds
     // the verdicts, so it lives with them rather than on every thread's
     // stack: the memory grows with the blocks ahead, not with the threads.
     struct Slot {

@@ -49,13 +49,18 @@ std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::u
 }
 
 void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime) {
+    // Turn by turn, each value is the turn's base plus a spoke: no value
+    // waits on the one before. Past the walk's last candidate the sum may
+    // wrap; it is never kept.
     std::size_t index = c.prmplc % spokes;
-    std::uint32_t value = c.prime;
-    for (std::size_t i = 0; i < count; ++i) {
-        prime[i] = value;
-        // Past the walk's last candidate the sum may wrap; it is never kept.
-        value += inc[index];
-        index = index + 1 == spokes ? 0 : index + 1;
+    std::uint32_t base = c.prime - spoke[index];
+    std::size_t i = 0;
+    while (i < count) {
+        std::size_t const in_turn = std::min(count - i, spokes - index);
+        for (std::size_t k = 0; k < in_turn; ++k) prime[i + k] = base + spoke[index + k];
+        i += in_turn;
+        index = 0;
+        base += modulus;
     }
 }
 

@@ -1,19 +1,28 @@
 // The runs of trial divisors that the kernels sweep, and the stages they
 // fall into.
 //
-// Why a run needs one comparison per candidate. Take a run of divisors from
-// d0 to d1, with 2 x d1 <= 3 x d0, and a batch of candidates from n_min to
-// n_max, n_max - n_min <= 2^31. For each candidate n, let M be the least of
-// m = n x inv(d) mod 2^32 over the run (divisors.hpp). Then some divisor of
-// the run divides n exactly when M <= T = floor(n_max / d0):
+// Why a run needs one comparison per candidate. Take a batch of candidates
+// from n_min to n_max and a run of divisors from d0 to d1 with
+//   n_max x d1 < (n_min + 2^32) x d0.
+// For each candidate n, let M be the least of m = n x inv(d) mod 2^32 over
+// the run (divisors.hpp). Then some divisor of the run divides n exactly
+// when M <= T = floor(n_max / d0):
 // - a divisor d gives m = n / d <= n_max / d0, an integer, so m <= T;
-// - any other gives m >= (n + 2^32) / d >= (n_min + 2^32) / d1, and
-//   (n_min + 2^32) x d0 > n_max x d1, because
-//   n_max x d1 - n_min x d0 = n_max x (d1 - d0) + (n_max - n_min) x d0
-//                           < 2^32 x d0 / 2 + 2^31 x d0,
-//   so m > n_max / d0 >= T.
+// - any other gives m >= (n + 2^32) / d >= (n_min + 2^32) / d1, which the
+//   rule puts above n_max / d0 >= T.
+// The rule depends on the batch: where n_max is far below 2^32 a run may
+// span a wide range of divisors (below 20,000,000 no run ends but at a
+// stage's end), and the fewer the runs, the fewer comparisons.
 // A prefix of a run is a run too, which is how a bound below the run's end
 // is met.
+//
+// How many runs a batch can have. A batch spans at most 2^31 (the test
+// splits longer ones). Then 2 x d1 <= 3 x d0 is enough for the rule:
+//   n_max x d1 - n_min x d0 = n_max x (d1 - d0) + (n_max - n_min) x d0
+//                           < 2^32 x d0 / 2 + 2^31 x d0.
+// So the longest runs that the rule allows, cut at the stage ends, are never
+// more than the runs of ratio 3/2 are (each begins no later than one of
+// those and ends no earlier): run_count bounds them.
 //
 // Stages: the first few dozen divisors find most composites, so after each
 // stage the candidates still standing are packed together, and the long
@@ -31,64 +40,56 @@ namespace tarvello::wheel {
 // Divisor indices after which the survivors are packed: eight stages.
 inline constexpr std::array<std::size_t, 7> stage_ends{32, 256, 1024, 2048, 3072, 4096, 5120};
 
+// The first stage end after divisor index i.
+constexpr std::size_t stage_end_after(std::size_t i) {
+    for (std::size_t end : stage_ends) {
+        if (end > i) return end;
+    }
+    return trial_divisor_count;
+}
+
+// Whether the divisors from index begin to index last make a run for a
+// batch from n_min to n_max. Neither side passes 2^49.
+constexpr bool is_run(std::size_t begin, std::size_t last, std::uint32_t n_min, std::uint32_t n_max) {
+    auto const& d = trial_divisors.divisor;
+    return std::uint64_t{n_max} * d[last] < (std::uint64_t{n_min} + (std::uint64_t{1} << 32)) * d[begin];
+}
+
+// The runs of ratio 3/2 at most, cut at the stage ends, and how many there
+// are.
+constexpr std::size_t short_run_end(std::size_t begin) {
+    auto const& d = trial_divisors.divisor;
+    std::size_t const limit = stage_end_after(begin);
+    std::size_t end = begin + 1;
+    while (end < limit && 2 * std::uint32_t{d[end]} <= 3 * std::uint32_t{d[begin]}) ++end;
+    return end;
+}
+
+constexpr std::size_t count_short_runs() {
+    std::size_t count = 0;
+    for (std::size_t begin = 0; begin < trial_divisor_count; begin = short_run_end(begin)) ++count;
+    return count;
+}
+
+// The most runs a batch has.
+inline constexpr std::size_t run_count = count_short_runs();
+
+// The bound above at work on the hardest batch, the one just below 2^32
+// that spans 2^31: the rule takes every run of ratio 3/2.
+constexpr bool short_runs_are_runs() {
+    std::uint32_t const n_max = 0xFFFF'FFFF;
+    std::uint32_t const n_min = n_max - 0x8000'0000;
+    for (std::size_t begin = 0; begin < trial_divisor_count; begin = short_run_end(begin)) {
+        if (!is_run(begin, short_run_end(begin) - 1, n_min, n_max)) return false;
+    }
+    return true;
+}
+static_assert(short_runs_are_runs());
+
 struct Run {
     std::uint16_t begin;  // index of the first divisor
     std::uint16_t end;    // one past the last
     bool ends_stage;      // survivors are packed after this run
 };
-
-constexpr bool is_stage_end(std::size_t i) {
-    for (std::size_t end : stage_ends) {
-        if (end == i) return true;
-    }
-    return i == trial_divisor_count;
-}
-
-constexpr bool fits_in_run(std::size_t begin, std::size_t i) {
-    auto const& d = trial_divisors.divisor;
-    return 2 * std::uint32_t{d[i]} <= 3 * std::uint32_t{d[begin]};
-}
-
-// The end of the run that begins at begin: as long as the rule allows, and
-// never past the end of a stage.
-constexpr std::size_t run_end(std::size_t begin) {
-    std::size_t end = begin + 1;
-    while (!is_stage_end(end) && fits_in_run(begin, end)) ++end;
-    return end;
-}
-
-constexpr std::size_t count_runs() {
-    std::size_t count = 0;
-    for (std::size_t begin = 0; begin < trial_divisor_count; begin = run_end(begin)) ++count;
-    return count;
-}
-
-inline constexpr std::size_t run_count = count_runs();
-
-constexpr std::array<Run, run_count> make_runs() {
-    std::array<Run, run_count> runs{};
-    std::size_t begin = 0;
-    for (Run& run : runs) {
-        std::size_t const end = run_end(begin);
-        run = Run{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), is_stage_end(end)};
-        begin = end;
-    }
-    return runs;
-}
-
-inline constexpr std::array<Run, run_count> divisor_runs = make_runs();
-
-constexpr bool runs_cover_the_divisors_by_the_rule() {
-    std::size_t next = 0;
-    for (Run const& run : divisor_runs) {
-        if (run.begin != next || run.end <= run.begin) return false;
-        auto const& d = trial_divisors.divisor;
-        if (2 * std::uint32_t{d[run.end - 1]} > 3 * std::uint32_t{d[run.begin]}) return false;
-        if (run.ends_stage != is_stage_end(run.end)) return false;
-        next = run.end;
-    }
-    return next == trial_divisor_count;
-}
-static_assert(runs_cover_the_divisors_by_the_rule());
 
 }  // namespace tarvello::wheel

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "kernel.hpp"
+#include "pack_orders.hpp"
 #include "runs.hpp"
 
 namespace tarvello::wheel {
@@ -29,6 +31,23 @@ V lane_min(V a, V b) {
     return a < b ? a : b;
 }
 
+// A bit for each lane of a comparison's result that is set (all ones).
+template <class Mask>
+unsigned lane_bits(Mask set) {
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < sizeof(Mask) / sizeof(set[0]); ++i) bits |= (set[i] & 1U) << i;
+    return bits;
+}
+
+// The lane order that packs the chosen lanes to the front, as a shuffle
+// takes it.
+template <class V>
+V pack_order(unsigned chosen) {
+    V order;
+    std::memcpy(&order, pack_orders<sizeof(V) / sizeof(std::uint32_t)>[chosen].data(), sizeof(V));
+    return order;
+}
+
 template <class V, std::size_t Group>
 class Sweep {
 public:
@@ -40,10 +59,7 @@ public:
                             std::size_t first_bit, Workspace& room) {
         Sweep sweep(candidate, count, room);
         sweep.run_stages();
-        for (std::size_t i = 0; i < sweep.alive_; ++i) {
-            std::size_t const bit = first_bit + sweep.index_[i];
-            prime_bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
-        }
+        sweep.mark_survivors(prime_bits, first_bit);
     }
 
 private:
@@ -56,14 +72,70 @@ private:
           value_(room.value),
           index_(room.index) {
         std::memcpy(value_.data(), candidate, count * sizeof(std::uint32_t));
-        for (std::size_t i = 0; i < count; ++i) index_[i] = static_cast<std::uint16_t>(i);
+        V index;
+        for (std::size_t lane = 0; lane < lanes; ++lane) index[lane] = static_cast<std::uint32_t>(lane);
+        for (std::size_t i = 0; i < count; i += lanes, index += lanes) {
+            std::memcpy(index_.data() + i, &index, sizeof(V));
+        }
+        plan_runs(candidate[0]);
+    }
+
+    // Sets the bits of the survivors, the primes. Their places ascend, so a
+    // word of bits is gathered in a register and stored once: setting each
+    // bit in memory would wait on the store of the one before.
+    void mark_survivors(std::uint64_t* prime_bits, std::size_t first_bit) const {
+        if (alive_ == 0) return;
+        std::size_t word = (first_bit + index_[0]) / 64;
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < alive_; ++i) {
+            std::size_t const bit = first_bit + index_[i];
+            if (bit / 64 != word) {
+                prime_bits[word] |= bits;
+                word = bit / 64;
+                bits = 0;
+            }
+            bits |= std::uint64_t{1} << (bit % 64);
+        }
+        prime_bits[word] |= bits;
+    }
+
+    // The batch's runs: each as long as the rule allows, never past a
+    // stage's end nor past the divisors up to the bound.
+    void plan_runs(std::uint32_t n_min) {
+        std::size_t begin = 0;
+        while (begin < divisors_) {
+            std::size_t const stage_end = stage_end_after(begin);
+            std::size_t const limit = stage_end < divisors_ ? stage_end : divisors_;
+            std::size_t const end = run_end(begin, limit, n_min);
+            runs_[runs_planned_] = Run{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), end == limit};
+            threshold_[runs_planned_] = n_max_ / trial_divisors.divisor[begin];
+            ++runs_planned_;
+            begin = end;
+        }
+    }
+
+    // The rule holds for every prefix of a run, so the run's end is where
+    // it first fails, found by bisection: [begin, low] is a run, and no
+    // run from begin reaches high.
+    std::size_t run_end(std::size_t begin, std::size_t limit, std::uint32_t n_min) const {
+        std::size_t low = begin;
+        std::size_t high = limit;
+        while (high - low > 1) {
+            std::size_t const middle = low + (high - low) / 2;
+            if (is_run(begin, middle, n_min, n_max_)) {
+                low = middle;
+            } else {
+                high = middle;
+            }
+        }
+        return high;
     }
 
     void run_stages() {
         std::size_t run = 0;
-        while (alive_ > 0 && run < run_count && divisor_runs[run].begin < divisors_) {
+        while (alive_ > 0 && run < runs_planned_) {
             std::size_t end = run;
-            while (!divisor_runs[end].ends_stage && divisor_runs[end + 1].begin < divisors_) ++end;
+            while (!runs_[end].ends_stage) ++end;
             sweep_stage(run, end + 1);
             run = end + 1;
         }
@@ -72,10 +144,6 @@ private:
     // Runs [first, last) over every survivor; the survivors of the stage are
     // packed to the front, in order.
     void sweep_stage(std::size_t first, std::size_t last) {
-        std::array<std::uint32_t, run_count> threshold;
-        for (std::size_t k = first; k < last; ++k) {
-            threshold[k] = n_max_ / trial_divisors.divisor[divisor_runs[k].begin];
-        }
         // Padding lanes repeat a survivor, so that every lane stays inside
         // the batch's range; their verdicts are dropped.
         for (std::size_t i = alive_; i % width != 0; ++i) value_[i] = value_[alive_ - 1];
@@ -87,32 +155,56 @@ private:
             Lanes n;
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < Group; ++j) std::memcpy(&n[j], value_.data() + at + j * lanes, sizeof(V));
-            Lanes const hit = sweep_runs(n, first, last, threshold);
-            // Without a branch: survivors are as unpredictable as primes.
-            std::size_t const in_batch = alive_ - at < width ? alive_ - at : width;
-            for (std::size_t i = 0; i < in_batch; ++i) {
-                value_[kept] = n[i / lanes][i % lanes];
-                index_[kept] = index_[at + i];
-                kept += hit[i / lanes][i % lanes] == 0 ? 1 : 0;
-            }
+            Lanes const hit = sweep_runs(n, first, last);
+#pragma GCC unroll 8
+            for (std::size_t j = 0; j < Group; ++j) kept = pack(n[j], hit[j], at + j * lanes, kept);
         }
         alive_ = kept;
     }
 
+    // Moves the survivors among the lanes of n (candidates at to at + lanes
+    // - 1; a zero lane of hit survives) to kept on, in order, and returns
+    // the new count. Without a branch: survivors are as unpredictable as
+    // primes. It writes a whole vector at kept, never past at + lanes - 1,
+    // so it overwrites nothing not yet read.
+    std::size_t pack(V n, V hit, std::size_t at, std::size_t kept) {
+        // The last step's last vectors may lie wholly past the survivors.
+        std::size_t const left = alive_ > at ? alive_ - at : 0;
+        std::size_t const in_batch = left < lanes ? left : lanes;
+#if defined(__GNUC__) && !defined(__clang__)
+        // A padding lane never survives.
+        unsigned const survivors = lane_bits<V>(hit == 0) & ((1U << in_batch) - 1);
+        V const order = pack_order<V>(survivors);
+        V index;
+        std::memcpy(&index, index_.data() + at, sizeof(V));
+        n = __builtin_shuffle(n, order);
+        index = __builtin_shuffle(index, order);
+        std::memcpy(value_.data() + kept, &n, sizeof(V));
+        std::memcpy(index_.data() + kept, &index, sizeof(V));
+        return kept + static_cast<std::size_t>(std::popcount(survivors));
+#else
+        // clang has no shuffle by a variable order.
+        for (std::size_t i = 0; i < in_batch; ++i) {
+            value_[kept] = n[i];
+            index_[kept] = index_[at + i];
+            kept += hit[i] == 0 ? 1 : 0;
+        }
+        return kept;
+#endif
+    }
+
     // Nonzero lanes: a divisor of the runs divides that candidate.
-    Lanes sweep_runs(Lanes const& n, std::size_t first, std::size_t last,
-                     std::array<std::uint32_t, run_count> const& threshold) const {
+    Lanes sweep_runs(Lanes const& n, std::size_t first, std::size_t last) const {
         // Cleared vector by vector: as one 128-byte block the compiler
         // clears it with a string instruction, slow to start.
         Lanes hit;
 #pragma GCC unroll 8
         for (V& h : hit) h = V{};
         for (std::size_t k = first; k < last; ++k) {
-            std::size_t const end = divisor_runs[k].end < divisors_ ? divisor_runs[k].end : divisors_;
             Lanes least;
 #pragma GCC unroll 8
             for (V& l : least) l = ~V{};
-            for (std::size_t i = divisor_runs[k].begin; i < end; ++i) {
+            for (std::size_t i = runs_[k].begin; i < runs_[k].end; ++i) {
                 V const inverse = V{} + trial_divisors.inverse[i];
 #pragma GCC unroll 8
                 for (std::size_t j = 0; j < Group; ++j) {
@@ -122,7 +214,7 @@ private:
             }
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < Group; ++j) {
-                hit[j] |= reinterpret_cast<V>(least[j] <= threshold[k]);
+                hit[j] |= reinterpret_cast<V>(least[j] <= threshold_[k]);
             }
         }
         return hit;
@@ -133,7 +225,11 @@ private:
     std::size_t const divisors_;
     // The candidates still standing, and their places in the batch.
     std::array<std::uint32_t, max_batch + max_step>& value_;
-    std::array<std::uint16_t, max_batch + max_step>& index_;
+    std::array<std::uint32_t, max_batch + max_step>& index_;
+    // The runs, and for each its T = floor(n_max / d0).
+    std::array<Run, run_count> runs_;
+    std::array<std::uint32_t, run_count> threshold_;
+    std::size_t runs_planned_ = 0;
 };
 
 }  // namespace
