@@ -39,6 +39,39 @@ unsigned lane_bits(Mask set) {
     return bits;
 }
 
+// On x86-64, movmskps (SSE, so every x86-64 processor) and its AVX form take
+// the top bit of every lane in one instruction: gathered lane by lane, the
+// bits would make a long chain that each stage's packing waits on. The AVX
+// form is named only where a kernel of eight lanes is built, for AVX.
+#if defined(__x86_64__)
+using Mask4 = std::int32_t __attribute__((vector_size(16)));
+using Mask8 = std::int32_t __attribute__((vector_size(32)));
+using Floats4 = float __attribute__((vector_size(16)));
+using Floats8 = float __attribute__((vector_size(32)));
+
+template <class Mask>
+struct FloatLanes;
+template <>
+struct FloatLanes<Mask4> {
+    using type = Floats4;
+};
+template <>
+struct FloatLanes<Mask8> {
+    using type = Floats8;
+};
+
+template <class Mask>
+    requires(sizeof(Mask) == 16 || sizeof(Mask) == 32)
+unsigned lane_bits(Mask set) {
+    auto const floats = reinterpret_cast<typename FloatLanes<Mask>::type>(set);
+    if constexpr (sizeof(Mask) == 16) {
+        return static_cast<unsigned>(__builtin_ia32_movmskps(floats));
+    } else {
+        return static_cast<unsigned>(__builtin_ia32_movmskps256(floats));
+    }
+}
+#endif
+
 // The lane order that packs the chosen lanes to the front, as a shuffle
 // takes it.
 template <class V>
@@ -144,9 +177,10 @@ private:
     // Runs [first, last) over every survivor; the survivors of the stage are
     // packed to the front, in order.
     void sweep_stage(std::size_t first, std::size_t last) {
-        // Padding lanes repeat a survivor, so that every lane stays inside
-        // the batch's range; their verdicts are dropped.
-        for (std::size_t i = alive_; i % width != 0; ++i) value_[i] = value_[alive_ - 1];
+        // Padding lanes hold 0, which every divisor divides (m = 0 <= T):
+        // they never survive, so no lane needs masking off. The bound on
+        // non-divisors, which 0 would not meet, never comes into it.
+        for (std::size_t i = alive_; i % width != 0; ++i) value_[i] = 0;
         std::size_t kept = 0;
         for (std::size_t at = 0; at < alive_; at += width) {
             // Vector by vector: copied as one block, the candidates would go
@@ -168,12 +202,8 @@ private:
     // primes. It writes a whole vector at kept, never past at + lanes - 1,
     // so it overwrites nothing not yet read.
     std::size_t pack(V n, V hit, std::size_t at, std::size_t kept) {
-        // The last step's last vectors may lie wholly past the survivors.
-        std::size_t const left = alive_ > at ? alive_ - at : 0;
-        std::size_t const in_batch = left < lanes ? left : lanes;
 #if defined(__GNUC__) && !defined(__clang__)
-        // A padding lane never survives.
-        unsigned const survivors = lane_bits<V>(hit == 0) & ((1U << in_batch) - 1);
+        unsigned const survivors = lane_bits(hit == 0);
         V const order = pack_order<V>(survivors);
         V index;
         std::memcpy(&index, index_.data() + at, sizeof(V));
@@ -184,7 +214,7 @@ private:
         return kept + static_cast<std::size_t>(std::popcount(survivors));
 #else
         // clang has no shuffle by a variable order.
-        for (std::size_t i = 0; i < in_batch; ++i) {
+        for (std::size_t i = 0; i < lanes; ++i) {
             value_[kept] = n[i];
             index_[kept] = index_[at + i];
             kept += hit[i] == 0 ? 1 : 0;
