@@ -37,8 +37,9 @@
 
 namespace tarvello::wheel {
 
-// Divisor indices after which the survivors are packed: eight stages.
-inline constexpr std::array<std::size_t, 7> stage_ends{32, 256, 1024, 2048, 3072, 4096, 5120};
+// Divisor indices after which the survivors are packed: thirteen stages,
+// short at first, where most composites leave, then of 700 divisors.
+inline constexpr std::array<std::size_t, 12> stage_ends{20, 56, 140, 350, 700, 1400, 2100, 2800, 3500, 4200, 4900, 5600};
 
 // The first stage end after divisor index i.
 constexpr std::size_t stage_end_after(std::size_t i) {
