@@ -13,16 +13,17 @@
 // The rule depends on the batch: where n_max is far below 2^32 a run may
 // span a wide range of divisors (below 20,000,000 no run ends but at a
 // stage's end), and the fewer the runs, the fewer comparisons.
-// A prefix of a run is a run too, which is how a bound below the run's end
-// is met.
+// A prefix of a run is a run too, so the sweep finds where each run ends by
+// bisection, and may cut runs at the batch's bound and at the stage ends.
 //
 // How many runs a batch can have. A batch spans at most 2^31 (the test
 // splits longer ones). Then 2 x d1 <= 3 x d0 is enough for the rule:
 //   n_max x d1 - n_min x d0 = n_max x (d1 - d0) + (n_max - n_min) x d0
 //                           < 2^32 x d0 / 2 + 2^31 x d0.
-// So the longest runs that the rule allows, cut at the stage ends, are never
-// more than the runs of ratio 3/2 are (each begins no later than one of
-// those and ends no earlier): run_count bounds them.
+// So when each run is as long as the rule allows, cut at the stage ends,
+// the k-th of them ends no earlier than the k-th run of ratio 3/2 (the rest
+// of a run of ratio 3/2, from any later start, is one too), and there are
+// never more of them: run_count bounds them.
 //
 // Stages: the first few dozen divisors find most composites, so after each
 // stage the candidates still standing are packed together, and the long

@@ -41,8 +41,8 @@ unsigned lane_bits(Mask set) {
 
 // On x86-64, movmskps (SSE, so every x86-64 processor) and its AVX form take
 // the top bit of every lane in one instruction: gathered lane by lane, the
-// bits would make a long chain that each stage's packing waits on. The AVX
-// form is named only where a kernel of eight lanes is built, for AVX.
+// bits would make a long chain that each stage's packing waits on. Only the
+// eight-lane kernel, built for AVX2, instantiates the AVX form.
 #if defined(__x86_64__)
 using Mask4 = std::int32_t __attribute__((vector_size(16)));
 using Mask8 = std::int32_t __attribute__((vector_size(32)));
