@@ -31,6 +31,7 @@ template <std::derived_from<Services> RunServices>
 void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32_t const endcnt, std::uint32_t cnt,
                 wheel::Lookahead& verdicts, RunServices& services) {
     AscendingFields fields;
+    auto pass_services = services_for_passes(services);
     while (cnt < arg) {
         if (endcnt != 0 && candidate.prime > endcnt) break;
         // A verdict is as hard to predict as the primes: it is counted and
@@ -38,8 +39,8 @@ void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32
         // branch would cost more than the field.
         bool const prime = verdicts.test(candidate);
         cnt += prime ? 1 : 0;
-        services.write_if(fields.text(candidate.prime), prime);
-        if (services.key_waiting()) break;
+        pass_services.write_if(fields.text(candidate.prime), prime);
+        if (pass_services.key_waiting()) break;
         if (!wheel::step(candidate)) break;
     }
 }

@@ -57,4 +57,32 @@ private:
     virtual void end_process(int status) = 0;
 };
 
+// What the passes call once per candidate: write_if and key_waiting, as the
+// services have them. By default these are the services' own. A platform
+// may instead hand the passes an object of its own (for_passes()), which
+// the run keeps as a value for as long as the passes last: what those calls
+// carry from pass to pass (where the next field goes, how many times keys
+// were asked for) then stays in registers. Kept in the services it would go
+// through memory on every pass, for the compiler cannot tell it apart from
+// the text being written.
+template <class RunServices>
+class ForwardedPasses {
+public:
+    explicit ForwardedPasses(RunServices& services) : services_(services) {}
+    void write_if(std::string_view text, bool shown) { services_.write_if(text, shown); }
+    bool key_waiting() { return services_.key_waiting(); }
+
+private:
+    RunServices& services_;
+};
+
+template <class RunServices>
+auto services_for_passes(RunServices& services) {
+    if constexpr (requires { services.for_passes(); }) {
+        return services.for_passes();
+    } else {
+        return ForwardedPasses<RunServices>(services);
+    }
+}
+
 }  // namespace tarvello

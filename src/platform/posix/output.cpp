@@ -51,14 +51,12 @@ void start_output(int fd) {
     gathered.on = !isatty(fd);
 }
 
-void note_first_gathered() { oldest = Clock::now(); }
-
 void write_output(std::string_view text) {
     if (!gathered.on) return write_now(text);
     if (text.size() > gathered.text.size() - gathered.used.load(std::memory_order_relaxed)) flush_output();
     if (text.size() > gathered.text.size()) return write_now(text);
     std::size_t const at = gathered.used.load(std::memory_order_relaxed);
-    if (at == 0) note_first_gathered();
+    if (at == 0) oldest = Clock::now();
     std::memcpy(gathered.text.data() + at, text.data(), text.size());
     gathered.used.store(at + text.size(), std::memory_order_release);
 }

@@ -31,24 +31,44 @@ void start_output(int fd);
 void write_output(std::string_view text);
 void flush_output();
 
-// Notes when the oldest gathered text came; for write_output_if.
-void note_first_gathered();
+// The passes' fields, copied into the gathered text with where it is used
+// up to kept here, a value of the run's, rather than read back from memory
+// for every field (services.hpp). Only the run's own thread writes the
+// gathered text, and a signal handler that returns leaves it alone, so the
+// copy stays right between the calls that write or flush it (after which
+// the caller says so); the handlers that flush it end the process, and for
+// them gathered.used is kept up to date on every field.
+class GatheredFields {
+public:
+    GatheredFields() : limit_(gathered.on ? gathered.text.size() - field_size : 0) {}
 
-// write_output(text) when shown, nothing otherwise. A field-sized text that
-// has room in the gathered text is copied either way and counted only when
-// shown, with no branch on shown.
-inline void write_output_if(std::string_view text, bool shown) {
-    std::size_t const at = gathered.used.load(std::memory_order_relaxed);
-    if (!gathered.on || text.size() != field_size || at > gathered.text.size() - field_size) [[unlikely]] {
-        if (shown) write_output(text);
-        return;
+    // write_output(text) when shown, nothing otherwise. A field that has
+    // room is copied either way and counted only when shown, with no
+    // branch on shown.
+    void write_if(std::string_view text, bool shown) {
+        // One comparison, unsigned, turns away all that the copy cannot
+        // take: output not gathered (limit 0), a field without room, and an
+        // empty gathered text (0 wraps round), whose first text notes when
+        // it came.
+        if (text.size() != field_size || at_ - 1 >= limit_) [[unlikely]] {
+            if (shown) write_output(text);
+            text_moved();
+            return;
+        }
+        // One 16-byte move, as wide as the store that last wrote the field
+        // (field.hpp).
+        std::memcpy(gathered.text.data() + at_, text.data(), field_size);
+        at_ += std::size_t{shown} * field_size;
+        gathered.used.store(at_, std::memory_order_release);
     }
-    if (at == 0 && shown) note_first_gathered();
-    // One 16-byte move, as wide as the store that last wrote the field
-    // (field.hpp).
-    std::memcpy(gathered.text.data() + at, text.data(), field_size);
-    gathered.used.store(at + std::size_t{shown} * field_size, std::memory_order_release);
-}
+
+    // After a write or a flush from elsewhere.
+    void text_moved() { at_ = gathered.used.load(std::memory_order_relaxed); }
+
+private:
+    std::size_t at_ = gathered.used.load(std::memory_order_relaxed);
+    std::size_t const limit_;  // the last place a field may start; 0 if none
+};
 
 // Flushes gathered text that has waited for stale_after or longer.
 void flush_stale_output();

@@ -20,7 +20,10 @@ PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), thread
 }
 
 bool PosixServices::look_for_key() {
-    flush_stale_output();
+    // A clock reading costs about what ten passes do, so whether gathered
+    // text has waited too long is asked on every 8th look only: every 1,024
+    // passes, still microseconds apart.
+    if (stale_looks_++ % looks_per_stale_check == 0) flush_stale_output();
     return keyboard_.key_waiting();
 }
 

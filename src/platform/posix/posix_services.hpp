@@ -19,11 +19,36 @@ public:
     // threads: how many the run may use, its own included.
     explicit PosixServices(unsigned threads);
 
-    // The run calls these once per candidate: they are inline, and only now
-    // and then call out.
     void write(std::string_view text) override { write_output(text); }
-    void write_if(std::string_view text, bool shown) override { write_output_if(text, shown); }
     bool key_waiting() override { return looks_.due() && look_for_key(); }
+
+    // The two services that the passes call once per candidate, inline and
+    // only now and then calling out, with what they carry from pass to pass
+    // (where the next field goes, how many times keys were asked for) kept
+    // in this object, a value of the run's (services.hpp).
+    class Passes {
+    public:
+        explicit Passes(PosixServices& services) : services_(services), looks_(services.looks_) {}
+        ~Passes() { services_.looks_ = looks_; }
+        Passes(Passes const&) = delete;
+        Passes& operator=(Passes const&) = delete;
+
+        void write_if(std::string_view text, bool shown) { fields_.write_if(text, shown); }
+        bool key_waiting() {
+            if (!looks_.due()) return false;
+            bool const waiting = services_.look_for_key();
+            // Looking for a key flushes text that has waited too long.
+            fields_.text_moved();
+            return waiting;
+        }
+
+    private:
+        PosixServices& services_;
+        KeyLooks looks_;
+        GatheredFields fields_;
+    };
+    Passes for_passes() { return Passes(*this); }
+
     std::uint32_t clock() override;
     unsigned threads() override;
     std::thread start_thread(std::function<void()> work) override;
@@ -36,6 +61,8 @@ private:
     Keyboard keyboard_;
     unsigned const threads_;
     KeyLooks looks_;
+    static constexpr std::uint32_t looks_per_stale_check = 8;
+    std::uint32_t stale_looks_ = 0;
 };
 
 }  // namespace tarvello::platform
