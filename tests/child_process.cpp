@@ -226,11 +226,19 @@ void Running::close_output() {
     out_ = -1;
 }
 
+void Running::signal(int sig) { kill(pid_, sig); }
+
 Ended Running::wait(std::chrono::milliseconds deadline) {
     auto const until = Clock::now() + deadline;
-    Ended ended = wait_for(pid_, until);
-    pid_ = -1;
+    // Read first: a run with more to write than a pipe holds would never
+    // end while nobody reads.
+    Ended ended;
     drain(out_, err_, ended, until);
+    Ended const how = wait_for(pid_, until);
+    pid_ = -1;
+    ended.status = how.status;
+    ended.signal = how.signal;
+    ended.peak_kib = how.peak_kib;
     return ended;
 }
 

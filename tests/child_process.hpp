@@ -46,7 +46,9 @@ public:
     // Reads at least n bytes of standard output, or fails the test.
     std::string read(std::size_t n);
     void close_output();
-    // Waits for the end, killing the process after the deadline.
+    void signal(int sig);
+    // Reads the rest of its output and waits for the end, killing the
+    // process after the deadline.
     Ended wait(std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 private:

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.hpp"
@@ -42,6 +44,25 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
                       RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
                       RunCase{{"4294967295"}, reported}));
+
+// Text gathered before a stop has waited too long once the run goes on, and
+// the pass flushes it: every field after it must still follow it, once.
+TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
+    std::vector<std::string> const args{"4000000000", "e", "4020000000"};
+    Launch const one_thread{{"TARVELLO_THREADS=1"}};
+    std::string const straight = without_ticks(run_tarvello(args, {}, {}, one_thread).out);
+    Running running(args, {}, one_thread);
+    std::string out = running.read(banner.size());
+    for (int round = 0; round < 3; ++round) {
+        running.signal(SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        running.signal(SIGCONT);
+        out += running.read(16);  // a field more, at least
+    }
+    Ended const ended = running.wait();
+    EXPECT_EQ(without_ticks(out + ended.out), straight);
+    EXPECT_EQ(ended.status, 0);
+}
 
 std::size_t fields_listed(std::string const& out) {
     auto const start = banner.size();
