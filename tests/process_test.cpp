@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Text gathered before a stop has waited too long once the run goes on, and
 // the pass flushes it: every field after it must still follow it, once.
 TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
-    std::vector<std::string> const args{"4000000000", "e", "4020000000"};
+    std::vector<std::string> const args{"4000000000", "e", "4002000000"};
     Launch const one_thread{{"TARVELLO_THREADS=1"}};
     std::string const straight = without_ticks(run_tarvello(args, {}, {}, one_thread).out);
     Running running(args, {}, one_thread);
@@ -59,7 +59,8 @@ TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
         running.signal(SIGCONT);
         out += running.read(16);  // a field more, at least
     }
-    Ended const ended = running.wait();
+    // Under an emulator the run takes seconds.
+    Ended const ended = running.wait(std::chrono::seconds(60));
     EXPECT_EQ(without_ticks(out + ended.out), straight);
     EXPECT_EQ(ended.status, 0);
 }
