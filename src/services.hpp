@@ -20,13 +20,6 @@ public:
     // watcher beyond what the platform promises.
     virtual void write(std::string_view text) = 0;
 
-    // Writes text when shown is true, and nothing otherwise. A platform may
-    // do it without a branch on shown, for the run, whose shown (a
-    // candidate is prime) is as hard to predict as the primes are.
-    virtual void write_if(std::string_view text, bool shown) {
-        if (shown) write(text);
-    }
-
     // True when a keystroke is waiting. Never waits, and leaves the
     // keystroke for the next reader.
     virtual bool key_waiting() = 0;
@@ -57,19 +50,23 @@ private:
     virtual void end_process(int status) = 0;
 };
 
-// What the passes call once per candidate: write_if and key_waiting, as the
-// services have them. By default these are the services' own. A platform
-// may instead hand the passes an object of its own (for_passes()), which
-// the run keeps as a value for as long as the passes last: what those calls
-// carry from pass to pass (where the next field goes, how many times keys
-// were asked for) then stays in registers. Kept in the services it would go
-// through memory on every pass, for the compiler cannot tell it apart from
-// the text being written.
+// What the passes call once per candidate: write_if(text, shown), which
+// writes text when shown is true and nothing otherwise, and key_waiting. By
+// default these are the services' own write and key_waiting. A platform may
+// instead hand the passes an object of its own (for_passes()), which the
+// run keeps as a value for as long as the passes last. It may write without
+// a branch on shown (a candidate is prime), which is as hard to predict as
+// the primes are; and what those calls carry from pass to pass (where the
+// next field goes, how many times keys were asked for) then stays in
+// registers. Kept in the services it would go through memory on every
+// pass, for the compiler cannot tell it apart from the text being written.
 template <class RunServices>
 class ForwardedPasses {
 public:
     explicit ForwardedPasses(RunServices& services) : services_(services) {}
-    void write_if(std::string_view text, bool shown) { services_.write_if(text, shown); }
+    void write_if(std::string_view text, bool shown) {
+        if (shown) services_.write(text);
+    }
     bool key_waiting() { return services_.key_waiting(); }
 
 private:

@@ -45,26 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
                       RunCase{{"4294967295"}, reported}));
 
-// Text gathered before a stop has waited too long once the run goes on, and
-// the pass flushes it: every field after it must still follow it, once.
-TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
-    std::vector<std::string> const args{"4000000000", "e", "4002000000"};
-    Launch const one_thread{{"TARVELLO_THREADS=1"}};
-    std::string const straight = without_ticks(run_tarvello(args, {}, {}, one_thread).out);
-    Running running(args, {}, one_thread);
-    std::string out = running.read(banner.size());
-    for (int round = 0; round < 3; ++round) {
-        running.signal(SIGSTOP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        running.signal(SIGCONT);
-        out += running.read(16);  // a field more, at least
-    }
-    // Under an emulator the run takes seconds.
-    Ended const ended = running.wait(std::chrono::seconds(60));
-    EXPECT_EQ(without_ticks(out + ended.out), straight);
-    EXPECT_EQ(ended.status, 0);
-}
-
 std::size_t fields_listed(std::string const& out) {
     auto const start = banner.size();
     auto const end = out.find("\nElapsed");
@@ -106,6 +86,25 @@ TEST(Output, AReaderThatGoesAwayEndsAnEndlessRunQuietly) {
 }
 
 Launch threads(std::string const& setting) { return Launch{{"TARVELLO_THREADS=" + setting}}; }
+
+// Text gathered before a stop has waited too long once the run goes on, and
+// the pass flushes it: every field after it must still follow it, once.
+TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
+    std::vector<std::string> const args{"4000000000", "e", "4002000000"};
+    std::string const straight = without_ticks(run_tarvello(args, {}, {}, threads("1")).out);
+    Running running(args, {}, threads("1"));
+    std::string out = running.read(banner.size());
+    for (int round = 0; round < 3; ++round) {
+        running.signal(SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        running.signal(SIGCONT);
+        out += running.read(16);  // a field more, at least
+    }
+    // Under an emulator the run takes seconds.
+    Ended const ended = running.wait(std::chrono::seconds(60));
+    EXPECT_EQ(without_ticks(out + ended.out), straight);
+    EXPECT_EQ(ended.status, 0);
+}
 
 // Long enough for many blocks of verdicts, short enough for a test: 18,833
 // primes, as primesieve counts them.
