@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,12 @@ std::vector<std::uint32_t> candidates(std::uint32_t start, std::size_t count, bo
 void run(benchmark::State& state, Kernel kernel, bool primes_only) {
     auto const start = static_cast<std::uint32_t>(state.range(0));
     auto const values = candidates(start, max_batch, primes_only);
-    std::vector<std::uint64_t> bits(values.size() / 64 + 1);
+    auto const verdicts = std::make_unique<bool[]>(values.size());
     std::size_t checks = 0;
     for (std::uint32_t n : values) checks += trial_divisors_upto(psqrt(n));
     for (auto _ : state) {
-        test_batch_on(kernel, values.data(), values.size(), bits.data());
-        benchmark::DoNotOptimize(bits.data());
+        test_batch_on(kernel, values.data(), values.size(), verdicts.get());
+        benchmark::DoNotOptimize(verdicts.get());
         benchmark::ClobberMemory();
     }
     auto const rate = benchmark::Counter::kIsIterationInvariantRate;

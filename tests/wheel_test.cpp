@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <cstdint>
 #include <numeric>
@@ -231,8 +233,6 @@ std::vector<std::uint32_t> wheel_numbers(std::uint64_t from, std::uint64_t to) {
     return found;
 }
 
-bool bit(std::vector<std::uint64_t> const& bits, std::size_t i) { return (bits[i / 64] >> (i % 64) & 1) != 0; }
-
 class TestAgainstSieve : public ::testing::TestWithParam<Window> {};
 
 // One value at a time, every value; and the window's wheel numbers in
@@ -241,15 +241,15 @@ TEST_P(TestAgainstSieve, EveryKernelGivesTheSieveVerdictOnEveryValue) {
     auto const [from, to] = GetParam();
     auto const primes = testing::sieve_window(from, to);
     auto const candidates = wheel_numbers(from, to);
-    std::vector<std::uint64_t> bits(candidates.size() / 64 + 1);
+    auto const verdicts = std::make_unique<bool[]>(candidates.size());
     for (auto const& [name, kernel] : kernels()) {
         for (std::uint64_t n = from; n < to; ++n) {
             ASSERT_EQ(test_on(kernel, static_cast<std::uint32_t>(n)), primes[n - from])
                 << n << " on the " << name << " kernel";
         }
-        test_batch_on(kernel, candidates.data(), candidates.size(), bits.data());
+        test_batch_on(kernel, candidates.data(), candidates.size(), verdicts.get());
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            ASSERT_EQ(bit(bits, i), primes[candidates[i] - from])
+            ASSERT_EQ(verdicts[i], primes[candidates[i] - from])
                 << candidates[i] << " in a batch on the " << name << " kernel";
         }
     }
@@ -278,10 +278,10 @@ TEST(Kernels, FindEveryTrialDivisorAsTheSmallestFactor) {
 // with a composite near the bottom of the range that a batch may share.
 TEST(Kernels, DecideBatchesThatSpanMostOfTheRange) {
     std::vector<std::uint32_t> const candidates{65537, 17 * 3863, 100003, 4294967291u, 4294967293u};
-    std::vector<std::uint64_t> bits(1);
     for (auto const& [name, kernel] : kernels()) {
-        test_batch_on(kernel, candidates.data(), candidates.size(), bits.data());
-        EXPECT_EQ(bits[0], 0b1101u) << name;
+        std::array<bool, 5> verdicts{};
+        test_batch_on(kernel, candidates.data(), candidates.size(), verdicts.data());
+        EXPECT_EQ(verdicts, (std::array{true, false, true, true, false})) << name;
     }
 }
 

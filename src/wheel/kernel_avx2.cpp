@@ -17,9 +17,9 @@ namespace tarvello::wheel {
 
 using Avx2Lanes = std::uint32_t __attribute__((vector_size(32)));
 
-void find_primes_avx2(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                      std::size_t first_bit, Workspace& room) {
-    Sweep<Avx2Lanes, 4>::find_primes(candidate, count, prime_bits, first_bit, room);
+void find_primes_avx2(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
+                      Workspace& room) {
+    Sweep<Avx2Lanes, 4>::find_primes(candidate, count, prime, first, room);
 }
 
 }  // namespace tarvello::wheel

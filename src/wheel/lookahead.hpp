@@ -43,19 +43,20 @@ public:
     // asks for them in order.
     bool test(Candidate const& c) {
         // Unsigned: a candidate below the block's start is far above its end.
-        std::uint32_t bit = c.prmplc - block_start_;
-        if (bit >= block_size) [[unlikely]] {
+        std::uint32_t at = c.prmplc - block_start_;
+        if (at >= block_size) [[unlikely]] {
             take((c.prmplc - first_.prmplc) / block_size);
-            bit = c.prmplc - block_start_;
+            at = c.prmplc - block_start_;
         }
-        return (verdicts_[bit / 64] >> (bit % 64) & 1) != 0;
+        return verdicts_[at];
     }
 
 private:
-    using Verdicts = std::array<std::uint64_t, block_size / 64>;
+    // A byte a verdict, which the pass reads with one load.
+    using Verdicts = std::array<bool, block_size>;
 
-    // A block's verdicts, and the room to decide them in: about 41 KiB, of
-    // which deciding a block touches 25. The room belongs to whoever holds
+    // A block's verdicts, and the room to decide them in: about 42 KiB, of
+    // which deciding a block touches 26. The room belongs to whoever holds
     // the verdicts, so it lives with them rather than on every thread's
     // stack: the memory grows with the blocks ahead, not with the threads.
     struct Slot {
@@ -132,7 +133,7 @@ private:
     // holds; at first a block's length before the walk, so that the first
     // test takes block 0.
     std::uint32_t block_start_;
-    std::uint64_t const* verdicts_ = nullptr;
+    bool const* verdicts_ = nullptr;
     Handover handover_;
     std::vector<std::thread> helpers_;
 };

@@ -88,11 +88,11 @@ public:
     static constexpr std::size_t width = lanes * Group;  // candidates per step
     static_assert(width <= max_step);
 
-    static void find_primes(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits,
-                            std::size_t first_bit, Workspace& room) {
+    static void find_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
+                            Workspace& room) {
         Sweep sweep(candidate, count, room);
         sweep.run_stages();
-        sweep.mark_survivors(prime_bits, first_bit);
+        sweep.mark_survivors(prime, first);
     }
 
 private:
@@ -113,23 +113,10 @@ private:
         plan_runs(candidate[0]);
     }
 
-    // Sets the bits of the survivors, the primes. Their places ascend, so a
-    // word of bits is gathered in a register and stored once: setting each
-    // bit in memory would wait on the store of the one before.
-    void mark_survivors(std::uint64_t* prime_bits, std::size_t first_bit) const {
-        if (alive_ == 0) return;
-        std::size_t word = (first_bit + index_[0]) / 64;
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < alive_; ++i) {
-            std::size_t const bit = first_bit + index_[i];
-            if (bit / 64 != word) {
-                prime_bits[word] |= bits;
-                word = bit / 64;
-                bits = 0;
-            }
-            bits |= std::uint64_t{1} << (bit % 64);
-        }
-        prime_bits[word] |= bits;
+    // Sets the verdicts of the survivors, the primes: a byte each, so no
+    // store waits on another.
+    void mark_survivors(bool* prime, std::size_t first) const {
+        for (std::size_t i = 0; i < alive_; ++i) prime[first + index_[i]] = true;
     }
 
     // The batch's runs: each as long as the rule allows, never past a
@@ -234,8 +221,10 @@ private:
             Lanes least;
 #pragma GCC unroll 8
             for (V& l : least) l = ~V{};
-            for (std::size_t i = runs_[k].begin; i < runs_[k].end; ++i) {
-                V const inverse = V{} + trial_divisors.inverse[i];
+            std::uint32_t const* const end = trial_divisors.inverse.data() + runs_[k].end;
+            for (std::uint32_t const* inverse_at = trial_divisors.inverse.data() + runs_[k].begin; inverse_at != end;
+                 ++inverse_at) {
+                V const inverse = V{} + *inverse_at;
 #pragma GCC unroll 8
                 for (std::size_t j = 0; j < Group; ++j) {
                     V const m = n[j] * inverse;

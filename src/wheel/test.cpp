@@ -46,25 +46,24 @@ bool test(std::uint32_t p) { return test_on(kernel, p); }
 bool test_on(Kernel find_primes, std::uint32_t p) {
     if (p < first_spoke) return prime_below_wheel(p);
     if (!coprime_residue(p % modulus)) return false;
-    std::uint64_t verdict = 0;
+    bool verdict = false;
     Workspace room;
     find_primes(&p, 1, &verdict, 0, room);
-    return verdict != 0;
+    return verdict;
 }
 
-void test_batch(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits, Workspace& room) {
-    test_batch_on(kernel, candidate, count, prime_bits, room);
+void test_batch(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& room) {
+    test_batch_on(kernel, candidate, count, prime, room);
 }
 
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count,
-                   std::uint64_t* prime_bits) {
+void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime) {
     Workspace room;
-    test_batch_on(find_primes, candidate, count, prime_bits, room);
+    test_batch_on(find_primes, candidate, count, prime, room);
 }
 
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count,
-                   std::uint64_t* prime_bits, Workspace& room) {
-    for (std::size_t word = 0; word < (count + 63) / 64; ++word) prime_bits[word] = 0;
+void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
+                   Workspace& room) {
+    std::fill_n(prime, count, false);
     std::size_t begin = 0;
     while (begin < count) {
         // Candidates ascend, so those that fit a batch from begin come first.
@@ -74,7 +73,7 @@ void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size
                 return fits_batch(candidate[begin], next);
             });
         std::size_t const length = static_cast<std::size_t>(end - candidate) - begin;
-        find_primes(candidate + begin, length, prime_bits, begin, room);
+        find_primes(candidate + begin, length, prime, begin, room);
         begin += length;
     }
 }

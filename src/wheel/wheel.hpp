@@ -58,17 +58,15 @@ std::uint32_t psqrt(std::uint32_t p);
 // True when p is prime, for every 32-bit p.
 bool test(std::uint32_t p);
 
-// The verdicts on count ascending wheel numbers at once: bit i of prime_bits
-// (ceil(count / 64) words) is set when candidate i is prime. The kernel
-// works in room.
-void test_batch(std::uint32_t const* candidate, std::size_t count, std::uint64_t* prime_bits, Workspace& room);
+// The verdicts on count ascending wheel numbers at once: prime[i] is true
+// when candidate i is prime. The kernel works in room.
+void test_batch(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& room);
 
 // The same tests on a given kernel, to set kernels side by side; the first
 // two work in room of their own.
 bool test_on(Kernel find_primes, std::uint32_t p);
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count,
-                   std::uint64_t* prime_bits);
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count,
-                   std::uint64_t* prime_bits, Workspace& room);
+void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime);
+void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
+                   Workspace& room);
 
 }  // namespace tarvello::wheel
