@@ -24,16 +24,17 @@ namespace tarvello {
 // which is itself prime and is listed by the small-primes phase.
 std::uint32_t raise_even_start(std::uint32_t prime);
 
-// The passes, one per candidate, until a stop rule or the top of the range.
+// The passes, one per candidate, until a stop rule or the top of the range;
+// last is the ending value, or the top of the range when there is none.
 // Everything the loop changes is a value of its own here: none of it has
 // its address taken, so it stays in registers across the services.
 template <std::derived_from<Services> RunServices>
-void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32_t const endcnt, std::uint32_t cnt,
+void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32_t const last, std::uint32_t cnt,
                 wheel::Lookahead& verdicts, RunServices& services) {
     AscendingFields fields;
     auto pass_services = services_for_passes(services);
     while (cnt < arg) {
-        if (endcnt != 0 && candidate.prime > endcnt) break;
+        if (candidate.prime > last) break;
         // A verdict is as hard to predict as the primes: it is counted and
         // its field written without a branch on it, for a mispredicted
         // branch would cost more than the field.
@@ -59,10 +60,12 @@ template <std::derived_from<Services> RunServices>
     std::uint32_t const strt = services.clock();
     if (!placed) quit(strt, services);
 
+    // The last value a run may test: the ending value, or with none (0) the
+    // top of the range, so that one comparison a pass serves both.
     std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
     wheel::Lookahead verdicts(*placed, last, services.threads(),
                               [&services](std::function<void()> work) { return services.start_thread(std::move(work)); });
-    run_passes(*placed, state.arg, state.endcnt, cnt, verdicts, services);
+    run_passes(*placed, state.arg, last, cnt, verdicts, services);
     quit(strt, services);
 }
 

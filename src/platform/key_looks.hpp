@@ -11,11 +11,18 @@ namespace tarvello::platform {
 // under a millisecond, as a pass costs a few microseconds at most.
 class KeyLooks {
 public:
-    bool due() { return asked_++ % passes_per_look == 0; }
+    bool due() {
+        if (--until_look_ != 0) return false;
+        until_look_ = passes_per_look;
+        return true;
+    }
 
 private:
     static constexpr std::uint32_t passes_per_look = 128;
-    std::uint32_t asked_ = 0;
+    // Counted down and reset rather than counted up: a count that grows by
+    // one a pass the compiler merges with the run's position counter, and
+    // then keeps in memory, stored and loaded back on every pass.
+    std::uint32_t until_look_ = 1;
 };
 
 }  // namespace tarvello::platform
