@@ -12,6 +12,9 @@ namespace tarvello {
 
 inline constexpr std::size_t field_width = 16;
 
+// A field's characters as one value.
+using FieldChars = char __attribute__((vector_size(field_width)));
+
 // "00" to "99": two digits per division.
 inline constexpr std::array<char, 200> digit_pairs = [] {
     std::array<char, 200> pairs{};
@@ -60,14 +63,22 @@ public:
 
     std::string_view text() const { return {text_.data(), text_.size()}; }
 
+    // The same characters as one value, which a register holds whole: a
+    // field handed on by value goes from where it is built to where it is
+    // copied without a store and a load on the way, which the pass would
+    // pay for every candidate.
+    FieldChars chars() const {
+        FieldChars chars;
+        std::memcpy(&chars, text_.data(), sizeof chars);
+        return chars;
+    }
+
     // For a field of at least 5 digits: the same field with its last four
     // places holding low's four digits, leading zeros included.
     //
-    // The new field is stored whole, as one 16-byte word: a reader copies it
-    // as one, and a load wider than the last store to its place would wait
-    // for that store to reach the cache, where a load of the same width
-    // takes it straight from the store. (A plain 4-byte change is what the
-    // compiler would make of it otherwise; a vector it stores whole.)
+    // The new field is built whole, as one 16-byte word, so that it can stay
+    // in a register. (A plain 4-byte change is what the compiler would make
+    // of it otherwise, in memory; a vector it keeps whole.)
     Field with_last_four(std::uint32_t low) const {
         using Words = std::uint32_t __attribute__((vector_size(field_width)));
         Words words;
@@ -93,32 +104,34 @@ private:
 // field shares all but its last four places with the previous value's
 // nearly always, so only those are written afresh, from a table, with no
 // division. Any other value gets a whole new field. The text is the same
-// either way.
+// either way. Each field is handed back by value, so that it need not be
+// stored here and read back by whoever copies it.
 class AscendingFields {
 public:
-    std::string_view text(std::uint32_t value) {
-        // A value below high_ wraps low round to far above 9999.
+    Field next(std::uint32_t value) {
+        // A value below high_ wraps low round to far above 9999: so does
+        // every value below 10,000, as high_ never is.
         std::uint32_t const low = value - high_;
-        if (low >= 10'000 || value < 10'000) [[unlikely]] {
-            base_ = Field(value);
-            high_ = value - value % 10'000;
-            field_ = base_;
-        } else {
-            // From base_, not from the field before: a field built from the
-            // one before would wait, value after value, for the store of
-            // the one before.
-            field_ = base_.with_last_four(low);
+        if (low >= 10'000) [[unlikely]] {
+            Field const field(value);
+            if (value >= 10'000) {
+                base_ = field;
+                high_ = value - value % 10'000;
+            }
+            return field;
         }
-        return field_.text();
+        // From base_, not from the field before: a field built from the one
+        // before would wait, value after value, for the one before.
+        return base_.with_last_four(low);
     }
 
 private:
-    Field base_{0};  // the last whole field
-    Field field_{0};
-    // The value of base_'s places but the last four. Values below 10,000
-    // always get a whole field (their last four places may hold spaces), so
-    // at first every value does.
-    std::uint32_t high_ = 0;
+    // The last whole field of at least five digits, and the value of its
+    // places but the last four: a multiple of 10,000, never below 10,000.
+    // Values below 10,000 always get a whole field (their last four places
+    // may hold spaces), and are never kept.
+    Field base_{10'000};
+    std::uint32_t high_ = 10'000;
 };
 
 }  // namespace tarvello

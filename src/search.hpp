@@ -40,7 +40,7 @@ void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32
         // branch would cost more than the field.
         bool const prime = verdicts.test(candidate);
         cnt += prime ? 1 : 0;
-        pass_services.write_if(fields.text(candidate.prime), prime);
+        pass_services.write_if(fields.next(candidate.prime), prime);
         if (pass_services.key_waiting()) break;
         if (!wheel::step(candidate)) break;
     }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <thread>
 
+#include "field.hpp"
+
 namespace tarvello {
 
 class Services {
@@ -50,8 +52,9 @@ private:
     virtual void end_process(int status) = 0;
 };
 
-// What the passes call once per candidate: write_if(text, shown), which
-// writes text when shown is true and nothing otherwise, and key_waiting. By
+// What the passes call once per candidate: write_if(field, shown), which
+// writes the field's text when shown is true and nothing otherwise, and
+// key_waiting. By
 // default these are the services' own write and key_waiting. A platform may
 // instead hand the passes an object of its own (for_passes()), which the
 // run keeps as a value for as long as the passes last. It may write without
@@ -64,8 +67,8 @@ template <class RunServices>
 class ForwardedPasses {
 public:
     explicit ForwardedPasses(RunServices& services) : services_(services) {}
-    void write_if(std::string_view text, bool shown) {
-        if (shown) services_.write(text);
+    void write_if(Field const& field, bool shown) {
+        if (shown) services_.write(field.text());
     }
     bool key_waiting() { return services_.key_waiting(); }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace tarvello::platform {
 
@@ -42,22 +43,28 @@ class GatheredFields {
 public:
     GatheredFields() : limit_(gathered.on ? gathered.text.size() - field_size : 0) {}
 
-    // write_output(text) when shown, nothing otherwise. A field that has
-    // room is copied either way and counted only when shown, with no
-    // branch on shown.
-    void write_if(std::string_view text, bool shown) {
+    // Writes field, its characters as one value (a vector, which a register
+    // holds), when shown, and nothing otherwise. A field that has room is
+    // copied either way and counted only when shown, with no branch on
+    // shown.
+    template <class Chars>
+        requires(sizeof(Chars) == field_size && std::is_trivially_copyable_v<Chars>)
+    void write_if(Chars field, bool shown) {
         // One comparison, unsigned, turns away all that the copy cannot
         // take: output not gathered (limit 0), a field without room, and an
         // empty gathered text (0 wraps round), whose first text notes when
         // it came.
-        if (text.size() != field_size || at_ - 1 >= limit_) [[unlikely]] {
-            if (shown) write_output(text);
+        if (at_ - 1 >= limit_) [[unlikely]] {
+            if (shown) {
+                // Put in memory only here, off the passes' usual way.
+                std::array<char, field_size> text;
+                std::memcpy(text.data(), &field, field_size);
+                write_output({text.data(), text.size()});
+            }
             text_moved();
             return;
         }
-        // One 16-byte move, as wide as the store that last wrote the field
-        // (field.hpp).
-        std::memcpy(gathered.text.data() + at_, text.data(), field_size);
+        std::memcpy(gathered.text.data() + at_, &field, field_size);
         at_ += std::size_t{shown} * field_size;
         gathered.used.store(at_, std::memory_order_release);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "field.hpp"
 #include "keyboard.hpp"
 #include "output.hpp"
 #include "platform/clock.hpp"
@@ -33,7 +34,7 @@ public:
         Passes(Passes const&) = delete;
         Passes& operator=(Passes const&) = delete;
 
-        void write_if(std::string_view text, bool shown) { fields_.write_if(text, shown); }
+        void write_if(Field const& field, bool shown) { fields_.write_if(field.chars(), shown); }
         bool key_waiting() {
             if (!looks_.due()) return false;
             bool const waiting = services_.look_for_key();
