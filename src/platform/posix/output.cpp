@@ -25,7 +25,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto stale_after = std::chrono::milliseconds(25);
 
 int output_fd = STDOUT_FILENO;
-Clock::time_point oldest;
+// When the gathered text began to gather: at the start or at the last flush.
+// No text in it came earlier, so text that this says has waited long
+// enough has waited no longer; and the fields that the passes copy in need
+// not look for an empty text to note when its first text came.
+Clock::time_point gathering_since;
 
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
@@ -49,6 +53,7 @@ Gathered gathered;
 void start_output(int fd) {
     output_fd = fd;
     gathered.on = !isatty(fd);
+    gathering_since = Clock::now();
 }
 
 void write_output(std::string_view text) {
@@ -56,7 +61,6 @@ void write_output(std::string_view text) {
     if (text.size() > gathered.text.size() - gathered.used.load(std::memory_order_relaxed)) flush_output();
     if (text.size() > gathered.text.size()) return write_now(text);
     std::size_t const at = gathered.used.load(std::memory_order_relaxed);
-    if (at == 0) oldest = Clock::now();
     std::memcpy(gathered.text.data() + at, text.data(), text.size());
     gathered.used.store(at + text.size(), std::memory_order_release);
 }
@@ -67,12 +71,13 @@ void flush_output() {
     enter_output_write();
     int const error = write_all(output_fd, {gathered.text.data(), length}, signal_waiting);
     gathered.used.store(0, std::memory_order_release);
+    gathering_since = Clock::now();
     leave_output_write();
     if (error != 0) fail_output(error);
 }
 
 void flush_stale_output() {
-    if (gathered.used.load(std::memory_order_relaxed) != 0 && Clock::now() - oldest >= stale_after) {
+    if (gathered.used.load(std::memory_order_relaxed) != 0 && Clock::now() - gathering_since >= stale_after) {
         flush_output();
     }
 }

@@ -41,7 +41,7 @@ void flush_output();
 // them gathered.used is kept up to date on every field.
 class GatheredFields {
 public:
-    GatheredFields() : limit_(gathered.on ? gathered.text.size() - field_size : 0) {}
+    GatheredFields() : end_(gathered.on ? gathered.text.size() - field_size + 1 : 0) {}
 
     // Writes field, its characters as one value (a vector, which a register
     // holds), when shown, and nothing otherwise. A field that has room is
@@ -50,11 +50,9 @@ public:
     template <class Chars>
         requires(sizeof(Chars) == field_size && std::is_trivially_copyable_v<Chars>)
     void write_if(Chars field, bool shown) {
-        // One comparison, unsigned, turns away all that the copy cannot
-        // take: output not gathered (limit 0), a field without room, and an
-        // empty gathered text (0 wraps round), whose first text notes when
-        // it came.
-        if (at_ - 1 >= limit_) [[unlikely]] {
+        // One comparison turns away all that the copy cannot take: output
+        // not gathered (end 0) and a field without room.
+        if (at_ >= end_) [[unlikely]] {
             if (shown) {
                 // Put in memory only here, off the passes' usual way.
                 std::array<char, field_size> text;
@@ -74,10 +72,11 @@ public:
 
 private:
     std::size_t at_ = gathered.used.load(std::memory_order_relaxed);
-    std::size_t const limit_;  // the last place a field may start; 0 if none
+    std::size_t const end_;  // one past the last place a field may start; 0 if none
 };
 
-// Flushes gathered text that has waited for stale_after or longer.
+// Flushes the gathered text once it has gathered for stale_after or longer,
+// since the start or the last flush: none of it has waited longer.
 void flush_stale_output();
 
 // What a signal handler can do: write out the gathered text, ignoring errors.
