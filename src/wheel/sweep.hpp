@@ -44,26 +44,24 @@ unsigned lane_bits(Mask set) {
 // bits would make a long chain that each stage's packing waits on. Only the
 // eight-lane kernel, built for AVX2, instantiates the AVX form.
 #if defined(__x86_64__)
-using Mask4 = std::int32_t __attribute__((vector_size(16)));
-using Mask8 = std::int32_t __attribute__((vector_size(32)));
 using Floats4 = float __attribute__((vector_size(16)));
 using Floats8 = float __attribute__((vector_size(32)));
 
-template <class Mask>
+template <std::size_t Bytes>
 struct FloatLanes;
 template <>
-struct FloatLanes<Mask4> {
+struct FloatLanes<16> {
     using type = Floats4;
 };
 template <>
-struct FloatLanes<Mask8> {
+struct FloatLanes<32> {
     using type = Floats8;
 };
 
 template <class Mask>
     requires(sizeof(Mask) == 16 || sizeof(Mask) == 32)
 unsigned lane_bits(Mask set) {
-    auto const floats = reinterpret_cast<typename FloatLanes<Mask>::type>(set);
+    auto const floats = reinterpret_cast<typename FloatLanes<sizeof(Mask)>::type>(set);
     if constexpr (sizeof(Mask) == 16) {
         return static_cast<unsigned>(__builtin_ia32_movmskps(floats));
     } else {
@@ -176,21 +174,21 @@ private:
             Lanes n;
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < Group; ++j) std::memcpy(&n[j], value_.data() + at + j * lanes, sizeof(V));
-            Lanes const hit = sweep_runs(n, first, last);
+            Lanes const standing = sweep_runs(n, first, last);
 #pragma GCC unroll 8
-            for (std::size_t j = 0; j < Group; ++j) kept = pack(n[j], hit[j], at + j * lanes, kept);
+            for (std::size_t j = 0; j < Group; ++j) kept = pack(n[j], standing[j], at + j * lanes, kept);
         }
         alive_ = kept;
     }
 
     // Moves the survivors among the lanes of n (candidates at to at + lanes
-    // - 1; a zero lane of hit survives) to kept on, in order, and returns
-    // the new count. Without a branch: survivors are as unpredictable as
-    // primes. It writes a whole vector at kept, never past at + lanes - 1,
-    // so it overwrites nothing not yet read.
-    std::size_t pack(V n, V hit, std::size_t at, std::size_t kept) {
+    // - 1; an all-ones lane of standing survives) to kept on, in order, and
+    // returns the new count. Without a branch: survivors are as
+    // unpredictable as primes. It writes a whole vector at kept, never past
+    // at + lanes - 1, so it overwrites nothing not yet read.
+    std::size_t pack(V n, V standing, std::size_t at, std::size_t kept) {
 #if defined(__GNUC__) && !defined(__clang__)
-        unsigned const survivors = lane_bits(hit == 0);
+        unsigned const survivors = lane_bits(standing);
         V const order = pack_order<V>(survivors);
         V index;
         std::memcpy(&index, index_.data() + at, sizeof(V));
@@ -204,39 +202,47 @@ private:
         for (std::size_t i = 0; i < lanes; ++i) {
             value_[kept] = n[i];
             index_[kept] = index_[at + i];
-            kept += hit[i] == 0 ? 1 : 0;
+            kept += standing[i] != 0 ? 1 : 0;
         }
         return kept;
 #endif
     }
 
-    // Nonzero lanes: a divisor of the runs divides that candidate.
+    // All-ones lanes: no divisor of the runs divides that candidate.
     Lanes sweep_runs(Lanes const& n, std::size_t first, std::size_t last) const {
-        // Cleared vector by vector: as one 128-byte block the compiler
-        // clears it with a string instruction, slow to start.
-        Lanes hit;
+        Lanes standing = sweep_run(n, first);
+        for (std::size_t k = first + 1; k < last; ++k) {
+            Lanes const more = sweep_run(n, k);
 #pragma GCC unroll 8
-        for (V& h : hit) h = V{};
-        for (std::size_t k = first; k < last; ++k) {
-            Lanes least;
+            for (std::size_t j = 0; j < Group; ++j) standing[j] &= more[j];
+        }
+        return standing;
+    }
+
+    // The same for run k alone. Every run has a divisor, whose products
+    // start the least ones.
+    Lanes sweep_run(Lanes const& n, std::size_t k) const {
+        std::uint32_t const* inverse_at = trial_divisors.inverse.data() + runs_[k].begin;
+        std::uint32_t const* const end = trial_divisors.inverse.data() + runs_[k].end;
+        Lanes least;
+        V const first_inverse = V{} + *inverse_at;
 #pragma GCC unroll 8
-            for (V& l : least) l = ~V{};
-            std::uint32_t const* const end = trial_divisors.inverse.data() + runs_[k].end;
-            for (std::uint32_t const* inverse_at = trial_divisors.inverse.data() + runs_[k].begin; inverse_at != end;
-                 ++inverse_at) {
-                V const inverse = V{} + *inverse_at;
+        for (std::size_t j = 0; j < Group; ++j) least[j] = n[j] * first_inverse;
+        // Unrolled, so that counting the divisors takes fewer of the issue
+        // slots that the multiplies and minimums need.
 #pragma GCC unroll 8
-                for (std::size_t j = 0; j < Group; ++j) {
-                    V const m = n[j] * inverse;
-                    least[j] = lane_min(least[j], m);
-                }
-            }
+        for (++inverse_at; inverse_at != end; ++inverse_at) {
+            V const inverse = V{} + *inverse_at;
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < Group; ++j) {
-                hit[j] |= reinterpret_cast<V>(least[j] <= threshold_[k]);
+                V const m = n[j] * inverse;
+                least[j] = lane_min(least[j], m);
             }
         }
-        return hit;
+        Lanes standing;
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < Group; ++j) standing[j] = reinterpret_cast<V>(least[j] > threshold_[k]);
+        return standing;
     }
 
     std::size_t alive_;
