@@ -12,7 +12,7 @@ namespace tarvello::platform {
 class KeyLooks {
 public:
     bool due() {
-        if (--until_look_ != 0) return false;
+        if (--until_look_ != 0) [[likely]] return false;
         until_look_ = passes_per_look;
         return true;
     }
