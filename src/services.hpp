@@ -54,15 +54,15 @@ private:
 
 // What the passes call once per candidate: write_if(field, shown), which
 // writes the field's text when shown is true and nothing otherwise, and
-// key_waiting. By
-// default these are the services' own write and key_waiting. A platform may
-// instead hand the passes an object of its own (for_passes()), which the
-// run keeps as a value for as long as the passes last. It may write without
-// a branch on shown (a candidate is prime), which is as hard to predict as
-// the primes are; and what those calls carry from pass to pass (where the
-// next field goes, how many times keys were asked for) then stays in
-// registers. Kept in the services it would go through memory on every
-// pass, for the compiler cannot tell it apart from the text being written.
+// key_waiting. By default these are the services' own write and
+// key_waiting. A platform may instead hand the passes an object of its own
+// (for_passes()), which the run keeps as a value for as long as the passes
+// last. It may write without a branch on shown (a candidate is prime),
+// which is as hard to predict as the primes are; and what those calls
+// carry from pass to pass (where the next field goes, how many times keys
+// were asked for) then stays in registers. Kept in the services it would go
+// through memory on every pass, for the compiler cannot tell it apart from
+// the text being written.
 template <class RunServices>
 class ForwardedPasses {
 public:
