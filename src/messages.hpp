@@ -20,4 +20,7 @@ inline constexpr std::string_view wrong_arguments = "Wrong arguments";
 
 inline constexpr std::string_view elapsed = "\nElapsed clock ticks: ";
 
+// On standard error, after "tarvello: ", when a run cannot go on.
+inline constexpr std::string_view no_memory = "not enough memory for the search";
+
 }  // namespace tarvello::messages

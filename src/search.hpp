@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "field.hpp"
+#include "messages.hpp"
 #include "run_state.hpp"
 #include "services.hpp"
 #include "small_primes.hpp"
@@ -63,9 +65,19 @@ template <std::derived_from<Services> RunServices>
     // The last value a run may test: the ending value, or with none (0) the
     // top of the range, so that one comparison a pass serves both.
     std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
-    wheel::Lookahead verdicts(*placed, last, services.threads(),
-                              [&services](std::function<void()> work) { return services.start_thread(std::move(work)); });
-    run_passes(*placed, state.arg, last, cnt, verdicts, services);
+    std::optional<wheel::Lookahead> verdicts;
+    try {
+        std::uint64_t const likely_length = state.arg == no_count_bound
+                                                ? std::numeric_limits<std::uint64_t>::max()
+                                                : wheel::likely_walk_for_primes(*placed, state.arg - cnt);
+        verdicts.emplace(
+            *placed, last, services.threads(),
+            [&services](std::function<void()> work) { return services.start_thread(std::move(work)); },
+            likely_length);
+    } catch (std::bad_alloc const&) {
+        services.fail(messages::no_memory);
+    }
+    run_passes(*placed, state.arg, last, cnt, *verdicts, services);
     quit(strt, services);
 }
 

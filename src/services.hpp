@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <new>
+#include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "field.hpp"
@@ -34,14 +37,31 @@ public:
     // included; 1 for none besides.
     virtual unsigned threads() { return 1; }
 
-    // Starts a helper thread of the run. The platform may keep signals off
-    // it, so that they reach the run's own thread.
-    virtual std::thread start_thread(std::function<void()> work) { return std::thread(std::move(work)); }
+    // Starts a helper thread of the run, or nothing when the system will not
+    // have one more (a limit on threads, processes or memory): helpers only
+    // speed a run up, so the run goes on without it. The platform may keep
+    // signals off it, so that they reach the run's own thread.
+    virtual std::optional<std::thread> start_thread(std::function<void()> work) {
+        try {
+            return std::thread(std::move(work));
+        } catch (std::system_error const&) {
+            return std::nullopt;
+        } catch (std::bad_alloc const&) {
+            return std::nullopt;
+        }
+    }
 
     // Ends the process once all text is out. Never returns.
     [[noreturn]] void exit(int status) {
         end_process(status);
         std::abort();  // an end_process that returned has broken its contract
+    }
+
+    // Ends the process with status 1 once all text is out, naming the
+    // problem on standard error. Never returns.
+    [[noreturn]] void fail(std::string_view problem) {
+        end_process_failing(problem);
+        std::abort();  // as for exit
     }
 
 protected:
@@ -50,6 +70,9 @@ protected:
 private:
     // Ends the process, or (in tests) leaves by an exception.
     virtual void end_process(int status) = 0;
+    // The same for a run that cannot go on: "tarvello: " and problem on
+    // standard error, then status 1.
+    virtual void end_process_failing(std::string_view problem) = 0;
 };
 
 // What the passes call once per candidate: write_if(field, shown), which

@@ -2,6 +2,7 @@
 // clock, so that whole runs can be driven inside the test process.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ public:
     std::uint32_t ticks = 0;                 // the next clock reading
     std::uint32_t ticks_per_reading = 0;
     unsigned run_threads = 1;                // threads the run may use
+    // From this helper on (1: the first), the system refuses to start one.
+    std::optional<unsigned> refuse_helper_from;
+    std::atomic<unsigned> helpers_asked{0};
+    std::string errors;  // what the run said on standard error
 
     void write(std::string_view text) override { output.append(text); }
 
@@ -38,8 +43,19 @@ public:
 
     unsigned threads() override { return run_threads; }
 
+    // Called from helpers as well as from the run's own thread.
+    std::optional<std::thread> start_thread(std::function<void()> work) override {
+        unsigned const helper = ++helpers_asked;
+        if (refuse_helper_from && helper >= *refuse_helper_from) return std::nullopt;
+        return Services::start_thread(std::move(work));
+    }
+
 private:
     void end_process(int status) override { throw Exited{status}; }
+    void end_process_failing(std::string_view problem) override {
+        errors = "tarvello: " + std::string(problem) + "\n";
+        throw Exited{1};
+    }
 };
 
 struct Outcome {

@@ -2,6 +2,9 @@
 #include "lookahead.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
 
 namespace tarvello::wheel {
 
@@ -11,96 +14,191 @@ namespace {
 // few enough that the work ahead is a few milliseconds at most.
 constexpr std::size_t slots_per_thread = 4;
 
+// Two batches at least: one to be decided while the pass reads the other.
+constexpr std::size_t min_slots = 16;
+
 // However many threads there are: 128 slots keep 32 processors busy, and
 // what deciding blocks in them touches is about 3 MiB. More threads than
 // that share them.
 constexpr std::size_t max_slots = 128;
 
 constexpr std::size_t slot_count(unsigned threads) {
-    return threads == 1 ? 1 : std::min<std::size_t>(slots_per_thread * threads, max_slots);
+    return threads == 1 ? 1 : std::clamp<std::size_t>(slots_per_thread * threads, min_slots, max_slots);
 }
 
 constexpr std::uint64_t stop = ~std::uint64_t{0};
 
-constexpr std::size_t wake_every(std::size_t slots) { return slots < 4 ? 1 : slots / 4; }
+constexpr std::uint64_t blocks_for(std::uint64_t candidates) { return (candidates + block_size - 1) / block_size; }
 
 }  // namespace
 
-Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned threads, StartThread start_thread)
+// Near x, one integer in ln x is prime on average, and from 17 up the
+// primes are a little denser than that (x / ln x < pi(x)). So k primes from
+// x0 take about k ln x integers, x the end of the stretch, which lies below
+// x0 + k ln 2^32 on average; a wheel number stands for modulus / spokes
+// integers. A fiftieth and a block more cover the gaps between primes, which
+// below 2^32 are under 400. An estimate that falls short costs speed only:
+// past it, helpers still work a batch ahead of the pass.
+std::uint64_t likely_walk_for_primes(Candidate const& first, std::uint64_t primes) {
+    double const top = std::log(4294967296.0);
+    double const end = std::min(4294967296.0, first.prime + static_cast<double>(primes) * top);
+    double const integers = static_cast<double>(primes) * std::log(std::max(end, 17.0));
+    double const candidates = integers * spokes / modulus;
+    return static_cast<std::uint64_t>(candidates * 1.02) + block_size;
+}
+
+Lookahead::Ring::Ring(std::size_t slot_count)
+    : size(slot_count),
+      ready(std::make_unique<std::atomic<std::uint64_t>[]>(slot_count)),
+      // Not cleared: a slot's memory is touched only when a block is
+      // decided in it.
+      slots(std::make_unique_for_overwrite<Slot[]>(slot_count)) {}
+
+Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned threads, StartThread start_thread,
+                     std::uint64_t likely_length)
     : first_(first),
       length_(walk_length(first, last)),
-      blocks_((length_ + block_size - 1) / block_size),
+      blocks_(blocks_for(length_)),
       last_(last),
       threads_(threads < 1 ? 1 : threads),
       start_thread_(std::move(start_thread)),
-      block_start_(first.prmplc - static_cast<std::uint32_t>(block_size)) {
-    handover_.slot_count = slot_count(threads_);
-    handover_.ready = std::make_unique<std::atomic<std::uint64_t>[]>(handover_.slot_count);
-    // Not cleared: a slot's memory is touched only when a block is decided
-    // in it.
-    handover_.slots = std::make_unique_for_overwrite<Slot[]>(handover_.slot_count);
+      block_start_(first.prmplc - static_cast<std::uint32_t>(block_size)),
+      likely_blocks_(blocks_for(std::min(likely_length, length_))),
+      // Half the ring: a helper woken for a batch decides many blocks for
+      // its wake-up, and away from its caches for a while it decides its
+      // first ones more slowly.
+      batch_(slot_count(threads_) / 2) {
+    if (threads_ > 1) {
+        try {
+            handover_ = std::make_unique<Handover>(slot_count(threads_));
+            helpers_ = std::make_unique<std::thread[]>(threads_ - 1);
+        } catch (std::bad_alloc const&) {
+            handover_.reset();
+            threads_ = 1;
+        }
+    }
+    if (!handover_) handover_ = std::make_unique<Handover>(slot_count(1));
 }
 
 Lookahead::~Lookahead() {
-    handover_.pass_block = stop;
-    handover_.room_ahead.ring();
-    for (std::thread& helper : helpers_) helper.join();
+    handover_->pass_block = stop;
+    handover_->room_ahead.ring_all();
+    for (unsigned i = 0; i < started_; ++i) helpers_[i].join();
 }
 
+unsigned Lookahead::helpers_started() const { return started_; }
+
 void Lookahead::take(std::uint64_t block) {
-    if (block == 1 && threads_ > 1 && blocks_ > 2) start_helpers();
-    std::size_t const slot = block % handover_.slot_count;
-    handover_.pass_block = block;
-    // Waking the helpers costs a system call. Woken once per quarter of the
-    // ring, they find room for a quarter of it; a block nobody has claimed
-    // by the time the pass needs it, the pass decides itself.
-    if (block % wake_every(handover_.slot_count) == 0) handover_.room_ahead.ring();
+    Handover& h = *handover_;
+    std::size_t const slot = block % h.ring.size;
+    bool const helped = threads_ > 1;
+    h.pass_block = block;
+    // Not on the first block: a walk that one block finishes needs no help.
+    if (helped && block == 1) start_first_helpers();
+    if (helped && block > 1 && unclaimed_ahead() >= batch_ && h.room_ahead.waking() == 0) h.room_ahead.ring_one();
     std::uint64_t unclaimed = block;
-    if (handover_.next_block.compare_exchange_strong(unclaimed, block + 1)) {
-        decide(block, handover_.slots[slot]);
-    } else {
-        std::atomic<std::uint64_t> const& ready = handover_.ready[slot];
+    std::atomic<std::uint64_t> const& ready = h.ring.ready[slot];
+    if (h.next_block.compare_exchange_strong(unclaimed, block + 1)) {
+        if (helped && block > 1) call_helper();
+        Clock::time_point const began = block == 0 ? Clock::now() : Clock::time_point{};
+        decide(block, h.ring.slots[slot]);
+        if (block == 0) {
+            first_block_decided_ = Clock::now();
+            first_block_deciding_ = first_block_decided_ - began;
+        }
+    } else if (ready != block + 1) {
+        call_helper();
         // A helper is deciding it: the pass, rather than wait, decides
         // later blocks nobody has claimed while there is room for them.
         while (ready != block + 1 && decide_ahead(block)) {
         }
-        handover_.block_ready.wait_until([&] { return ready == block + 1; });
+        // What is left of the helper's block is a fraction of one, mostly
+        // over before a sleep would be.
+        h.block_ready.yield_then_sleep_until([&] { return ready == block + 1; });
     }
     block_start_ = first_.prmplc + static_cast<std::uint32_t>(block * block_size);
-    verdicts_ = handover_.slots[slot].verdicts.data();
+    verdicts_ = h.ring.slots[slot].verdicts.data();
 }
 
 bool Lookahead::decide_ahead(std::uint64_t block) {
-    std::size_t const slots = handover_.slot_count;
-    std::uint64_t later = handover_.next_block;
-    if (later >= blocks_ || later >= block + slots) return false;
-    if (!handover_.next_block.compare_exchange_strong(later, later + 1)) return true;
-    decide(later, handover_.slots[later % slots]);
-    handover_.ready[later % slots] = later + 1;
+    Handover& h = *handover_;
+    std::uint64_t later = h.next_block;
+    if (later >= claim_end(block)) return false;
+    if (!h.next_block.compare_exchange_strong(later, later + 1)) return true;
+    decide(later, h.ring.slots[later % h.ring.size]);
+    h.ring.ready[later % h.ring.size] = later + 1;
     return true;
 }
 
-void Lookahead::start_helpers() {
-    for (unsigned i = 1; i < threads_; ++i) helpers_.push_back(start_thread_([this] { help(); }));
+std::uint64_t Lookahead::claim_end(std::uint64_t pass) const {
+    std::uint64_t const likely_end = std::max(likely_blocks_, pass + 1 + batch_);
+    return std::min({pass + handover_->ring.size, blocks_, likely_end});
+}
+
+std::uint64_t Lookahead::unclaimed_ahead() const {
+    Handover const& h = *handover_;
+    std::uint64_t const pass = h.pass_block;
+    if (pass == stop) return 0;
+    // The pass's own block it claims itself if nobody has.
+    std::uint64_t const first = std::max(h.next_block.load(), pass + 1);
+    std::uint64_t const end = claim_end(pass);
+    return first < end ? end - first : 0;
+}
+
+void Lookahead::start_first_helpers() {
+    Clock::duration const listing = Clock::now() - first_block_decided_;
+    auto const ratio = first_block_deciding_ / std::max(listing, Clock::duration{1});
+    std::uint64_t const wanted = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio) + 1, 1, threads_ - 1);
+    for (std::uint64_t i = 0; i < std::min(wanted, unclaimed_ahead()); ++i) {
+        if (!start_helper()) return;
+    }
+}
+
+void Lookahead::call_helper() {
+    Handover& h = *handover_;
+    // A thread can take milliseconds to get a processor (one that was idle
+    // may have to be woken first): a helper on its way holds back the next
+    // call only for a few blocks.
+    bool const one_on_its_way = h.starting != 0 || h.room_ahead.waking() != 0;
+    if (one_on_its_way && ++unmet_since_call_ < unmet_before_calling_again) return;
+    unmet_since_call_ = 0;
+    if (!h.room_ahead.ring_one()) start_helper();
+}
+
+bool Lookahead::start_helper() {
+    Handover& h = *handover_;
+    if (cannot_start_ || started_ == threads_ - 1) return false;
+    ++h.starting;
+    std::optional<std::thread> helper = start_thread_([this] { help(); });
+    if (!helper) {
+        // The run goes on with the helpers it has; with none, the pass
+        // decides every block itself.
+        --h.starting;
+        cannot_start_ = true;
+        return false;
+    }
+    helpers_[started_++] = std::move(*helper);
+    return true;
 }
 
 void Lookahead::help() {
-    std::size_t const slots = handover_.slot_count;
+    Handover& h = *handover_;
+    --h.starting;
     for (;;) {
-        std::uint64_t block = handover_.next_block;
+        std::uint64_t block = h.next_block;
         for (;;) {
-            std::uint64_t const pass = handover_.pass_block;
+            std::uint64_t const pass = h.pass_block;
             if (pass == stop || block >= blocks_) return;
-            if (block >= pass + slots) {
-                handover_.room_ahead.wait_until([&] { return handover_.pass_block != pass; });
-                block = handover_.next_block;
-            } else if (handover_.next_block.compare_exchange_weak(block, block + 1)) {
+            if (block >= claim_end(pass)) {
+                h.room_ahead.sleep_until([&] { return h.pass_block == stop || unclaimed_ahead() >= batch_; });
+                block = h.next_block;
+            } else if (h.next_block.compare_exchange_weak(block, block + 1)) {
                 break;
             }
         }
-        decide(block, handover_.slots[block % slots]);
-        handover_.ready[block % slots] = block + 1;
-        handover_.block_ready.ring();
+        decide(block, h.ring.slots[block % h.ring.size]);
+        h.ring.ready[block % h.ring.size] = block + 1;
+        h.block_ready.ring_all();
     }
 }
 

@@ -1,22 +1,23 @@
 // Verdicts decided ahead of the search. A run's candidates follow from its
 // first one alone, so helper threads can test blocks of them before the
-// pass reaches them; the pass takes the verdicts in order, and computes a
-// block itself when no helper has claimed it. The helpers stay a fixed
-// number of blocks ahead, and wait, using no processor time, while the pass
-// waits.
+// pass reaches them; the pass takes the verdicts in order, and decides a
+// block itself when no helper has claimed it. Helpers are started, and
+// woken, one at a time and only while a batch of blocks ahead lies
+// unclaimed: a run whose pass is the slower side keeps few of them busy,
+// and a helper with nothing to do sleeps, using no processor time.
 #pragma once
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <thread>
-#include <vector>
 
+#include "doorbell.hpp"
 #include "wheel.hpp"
 
 namespace tarvello::wheel {
@@ -24,16 +25,28 @@ namespace tarvello::wheel {
 // Candidates per block: a block near 2^32 takes a helper about 0.1 ms.
 inline constexpr std::size_t block_size = 2048;
 
-// How a helper thread is started: the caller may want it to take no
-// signals, say.
-using StartThread = std::function<std::thread(std::function<void()>)>;
+// How a helper thread is started (the caller may want it to take no
+// signals, say): nothing when the system will not have one more.
+using StartThread = std::function<std::optional<std::thread>(std::function<void()>)>;
+
+// About how many candidates from first hold the given number of primes,
+// with room to spare: where a count of primes ends the walk, how far ahead
+// verdicts are worth deciding.
+std::uint64_t likely_walk_for_primes(Candidate const& first, std::uint64_t primes);
 
 class Lookahead {
 public:
-    // The verdicts on the walk from first up to last, decided on threads
-    // threads in all, the caller's own included: with 1, no thread is
-    // started. Helpers start only when the pass reaches a second block.
-    Lookahead(Candidate const& first, std::uint32_t last, unsigned threads, StartThread start_thread);
+    using Clock = std::chrono::steady_clock;
+
+    // The verdicts on the walk from first up to last, decided on at most
+    // threads threads in all, the caller's own included: with 1, no thread
+    // is started. The pass will likely stop within likely_length candidates
+    // (a count of primes ends it, say), and helpers go no further ahead of
+    // that than a batch ahead of the pass. Where the memory for blocks ahead
+    // cannot be had, the run takes what one thread needs; where even that
+    // cannot be had, this throws std::bad_alloc.
+    Lookahead(Candidate const& first, std::uint32_t last, unsigned threads, StartThread start_thread,
+              std::uint64_t likely_length = ~std::uint64_t{0});
     ~Lookahead();
 
     Lookahead(Lookahead const&) = delete;
@@ -51,6 +64,9 @@ public:
         return verdicts_[at];
     }
 
+    // How many helpers were started, for tests.
+    unsigned helpers_started() const;
+
 private:
     // A byte a verdict, which the pass reads with one load.
     using Verdicts = std::array<bool, block_size>;
@@ -65,77 +81,81 @@ private:
         Workspace room;
     };
 
-    // A place to wait until a condition on the atomics below holds. Ringing
-    // it costs nothing while nobody waits; a waiter counts itself in, under
-    // the mutex, before it looks at the condition, and the ringer looks at
-    // the count after its change, so one of them sees the other (both are
-    // sequentially consistent) and no wake-up is lost.
-    class Doorbell {
-    public:
-        template <class Condition>
-        void wait_until(Condition condition) {
-            // Most waits are short: a while of yielding before sleeping
-            // spares both sides a system call.
-            for (int i = 0; i < spins_before_sleeping; ++i) {
-                if (condition()) return;
-                std::this_thread::yield();
-            }
-            std::unique_lock lock(mutex_);
-            ++waiting_;
-            changed_.wait(lock, condition);
-            --waiting_;
-        }
-        void ring() {
-            if (waiting_ == 0) return;
-            { std::lock_guard const lock(mutex_); }
-            changed_.notify_all();
-        }
-
-    private:
-        static constexpr int spins_before_sleeping = 64;
-        std::mutex mutex_;
-        std::condition_variable changed_;
-        std::atomic<int> waiting_{0};
+    // The blocks ahead: a ring of slots, and each slot's ready mark.
+    struct Ring {
+        explicit Ring(std::size_t slot_count);
+        std::size_t size;
+        std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
+        std::unique_ptr<Slot[]> slots;
     };
 
     // What the pass and the helpers share, and all that they share. Block k
-    // lives in slot k % slot_count. A block's slot (its verdicts and its
+    // lives in slot k % ring.size. A block's slot (its verdicts and its
     // room) belongs to the thread that claimed it (moved next_block from k
     // to k + 1) until that thread sets the slot's ready to k + 1; then to
     // the pass, until the pass moves to a later block. A thread claims
-    // block k only while k < pass_block + slot_count, so no slot is written
+    // block k only while k < pass_block + ring.size, so no slot is written
     // while the pass reads it.
+    //
+    // Helpers: the pass, having decided the first block itself, starts as
+    // many as keep up with it: as many as deciding a block takes the time
+    // that listing one does. Each time it then finds its own block not yet
+    // decided, it calls one more (wakes a sleeping one, or starts one) once
+    // none is on its way. A helper that finds no block to claim sleeps; the
+    // pass wakes one, one at a time, whenever a batch of blocks lies
+    // unclaimed ahead. So a pass that is the slower side keeps one or two
+    // busy, each deciding a batch for its wake-up.
     struct Handover {
+        explicit Handover(std::size_t slot_count) : ring(slot_count) {}
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
         std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
-        std::size_t slot_count;
-        std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
-        std::unique_ptr<Slot[]> slots;
-        Doorbell block_ready;  // the pass waits here
-        Doorbell room_ahead;   // helpers wait here
+        Ring ring;
+        Doorbell block_ready;                // the pass sleeps here
+        Doorbell room_ahead;                 // helpers sleep here
+        std::atomic<unsigned> starting{0};   // helpers started, not yet at work
     };
 
     void take(std::uint64_t block);
     // Decides the first block nobody has claimed, if it has room ahead of
     // block; false when there is none to decide.
     bool decide_ahead(std::uint64_t block);
-    void start_helpers();
+    // One past the last block that may be claimed while the pass reads
+    // block pass: in the ring, in the walk, and not past the likely end by
+    // more than a batch.
+    std::uint64_t claim_end(std::uint64_t pass) const;
+    // The blocks that helpers may claim now, after the pass's own.
+    std::uint64_t unclaimed_ahead() const;
+    // On the pass's thread only.
+    void start_first_helpers();
+    void call_helper();
+    bool start_helper();
     void help();
     void decide(std::uint64_t block, Slot& slot) const;
 
     Candidate const first_;
-    std::uint64_t const length_;   // candidates in the walk
+    std::uint64_t const length_;  // candidates in the walk
     std::uint64_t const blocks_;
     std::uint32_t const last_;
-    unsigned const threads_;
+    unsigned threads_;
     StartThread const start_thread_;
     // The position of the first candidate of the block that verdicts_
     // holds; at first a block's length before the walk, so that the first
     // test takes block 0.
     std::uint32_t block_start_;
     bool const* verdicts_ = nullptr;
-    Handover handover_;
-    std::vector<std::thread> helpers_;
+    std::unique_ptr<Handover> handover_;
+    std::uint64_t const likely_blocks_;
+    std::uint64_t const batch_;
+    // The pass's time on the first block: deciding it, and then listing it.
+    Clock::time_point first_block_decided_;
+    Clock::duration first_block_deciding_{};
+    // The helpers' lives, which the pass's thread alone starts and ends.
+    std::unique_ptr<std::thread[]> helpers_;
+    unsigned started_ = 0;
+    bool cannot_start_ = false;  // the system refused one
+    // Blocks the pass found undecided since it last called a helper.
+    unsigned unmet_since_call_ = 0;
+    static constexpr unsigned unmet_before_calling_again = 4;
 };
 
 }  // namespace tarvello::wheel

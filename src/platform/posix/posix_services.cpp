@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "console.hpp"
 #include "descriptor.hpp"
 #include "signals.hpp"
 #include "platform/platform.hpp"
@@ -31,12 +32,23 @@ std::uint32_t PosixServices::clock() { return clock_.ticks(); }
 
 unsigned PosixServices::threads() { return threads_; }
 
-std::thread PosixServices::start_thread(std::function<void()> work) { return start_quiet_thread(std::move(work)); }
+std::optional<std::thread> PosixServices::start_thread(std::function<void()> work) {
+    return start_quiet_thread(std::move(work));
+}
 
 void PosixServices::end_process(int status) {
     flush_output();
     prepare_exit();
     _exit(status);
+}
+
+void PosixServices::end_process_failing(std::string_view problem) {
+    flush_output();
+    write_all(STDERR_FILENO, "tarvello: ");
+    write_all(STDERR_FILENO, problem);
+    write_all(STDERR_FILENO, "\n");
+    prepare_exit();
+    _exit(1);
 }
 
 PlatformServices& start_services(unsigned threads) {

@@ -52,11 +52,12 @@ public:
 
     std::uint32_t clock() override;
     unsigned threads() override;
-    std::thread start_thread(std::function<void()> work) override;
+    std::optional<std::thread> start_thread(std::function<void()> work) override;
 
 private:
     bool look_for_key();
     void end_process(int status) override;
+    void end_process_failing(std::string_view problem) override;
 
     TickClock clock_;
     Keyboard keyboard_;

@@ -7,6 +7,9 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <new>
+#include <system_error>
+
 namespace tarvello::platform {
 
 unsigned usable_processors() {
@@ -20,12 +23,17 @@ unsigned usable_processors() {
 
 // A new thread starts with its creator's signal mask: blocking everything
 // around its creation leaves no moment at which it could take a signal.
-std::thread start_quiet_thread(std::function<void()> work) {
+std::optional<std::thread> start_quiet_thread(std::function<void()> work) {
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    std::thread thread(std::move(work));
+    std::optional<std::thread> thread;
+    try {
+        thread.emplace(std::move(work));
+    } catch (std::system_error const&) {
+    } catch (std::bad_alloc const&) {
+    }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return thread;
 }

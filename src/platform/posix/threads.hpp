@@ -2,12 +2,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace tarvello::platform {
 
 // A thread that has every signal blocked from its first instruction on, so
-// that the handlers run on the thread that writes the output.
-std::thread start_quiet_thread(std::function<void()> work);
+// that the handlers run on the thread that writes the output; nothing when
+// the system will not start one. The caller's signal mask is as it was
+// either way.
+std::optional<std::thread> start_quiet_thread(std::function<void()> work);
 
 }  // namespace tarvello::platform

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "console.hpp"
 #include "output.hpp"
 #include "platform/platform.hpp"
 
@@ -27,6 +28,15 @@ unsigned WindowsServices::threads() { return threads_; }
 void WindowsServices::end_process(int status) {
     flush_output();
     ExitProcess(static_cast<UINT>(status));
+}
+
+void WindowsServices::end_process_failing(std::string_view problem) {
+    flush_output();
+    HANDLE const errors = GetStdHandle(STD_ERROR_HANDLE);
+    write_all(errors, "tarvello: ");
+    write_all(errors, problem);
+    write_all(errors, "\r\n");
+    ExitProcess(1);
 }
 
 PlatformServices& start_services(unsigned threads) {

@@ -28,6 +28,7 @@ public:
 private:
     bool look_for_key();
     void end_process(int status) override;
+    void end_process_failing(std::string_view problem) override;
 
     TickClock clock_;
     Keyboard keyboard_;
