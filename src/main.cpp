@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     char const* const kernel = std::getenv("TARVELLO_KERNEL");
-    if (kernel != nullptr && !tarvello::wheel::runnable_kernel(kernel)) {
+    if (kernel != nullptr && *kernel != '\0' && !tarvello::wheel::runnable_kernel(kernel)) {
         std::fprintf(stderr, "tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n",
                      kernel, tarvello::wheel::runnable_kernel_names().c_str());
         return 2;

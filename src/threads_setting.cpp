@@ -4,8 +4,7 @@
 namespace tarvello {
 
 std::optional<unsigned> read_threads_setting(char const* setting, unsigned usable) {
-    if (setting == nullptr) return usable < 1 ? 1 : usable > most_threads ? most_threads : usable;
-    if (*setting == '\0') return std::nullopt;
+    if (setting == nullptr || *setting == '\0') return usable < 1 ? 1 : usable > most_threads ? most_threads : usable;
     unsigned value = 0;
     for (char const* c = setting; *c != '\0'; ++c) {
         if (*c < '0' || *c > '9') return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -106,6 +107,23 @@ pid_t start(std::vector<std::string> const& args, int in, int out, int err, Laun
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         signal(SIGPIPE, launch.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        if (launch.address_space_limit != 0) {
+            rlimit const limit{launch.address_space_limit, launch.address_space_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
+        if (launch.one_processor) {
+            cpu_set_t all;
+            if (sched_getaffinity(0, sizeof all, &all) != 0) _exit(126);
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &all)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            }
+            if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
+        }
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Input {
 struct Launch {
     std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own
     bool sigpipe_ignored = false;          // as a shell after trap '' PIPE leaves it
+    std::size_t address_space_limit = 0;   // bytes of virtual memory at most (ulimit -v); 0 for none
+    bool one_processor = false;            // its affinity set to one processor (taskset -c)
 };
 
 struct Ended {
@@ -47,6 +50,7 @@ public:
     std::string read(std::size_t n);
     void close_output();
     void signal(int sig);
+    pid_t pid() const { return pid_; }
     // Reads the rest of its output and waits for the end, killing the
     // process after the deadline.
     Ended wait(std::chrono::milliseconds deadline = std::chrono::seconds(10));

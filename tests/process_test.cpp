@@ -2,6 +2,10 @@
 // standard input and output of each kind affect a run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <chrono>
 #include <regex>
@@ -120,6 +124,78 @@ TEST(Threads, EveryThreadCountListsTheSameBytes) {
     }
 }
 
+bool emulated() { return !std::string(TARVELLO_EMULATOR).empty(); }
+
+// The threads of a running process (under an emulator, the emulator's).
+std::vector<pid_t> threads_of(pid_t pid) {
+    std::vector<pid_t> threads;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        threads.push_back(static_cast<pid_t>(std::stoi(entry.path().filename().string())));
+    }
+    return threads;
+}
+
+// Well into the run: helpers start at its second block of 2,048 candidates,
+// near 2^32 fewer than 500 primes.
+std::size_t const past_a_few_blocks = banner.size() + 16 * 2'000;
+
+// Where the system refuses threads (here for want of address space for
+// their stacks), the run goes on with those it has, and lists the same.
+TEST(Threads, AThreadTheSystemRefusesIsNoError) {
+    if (emulated()) GTEST_SKIP() << "an emulator's memory is not the program's";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    std::string const alone = without_ticks(run_tarvello(many_blocks, {}, {}, threads("1")).out);
+    for (std::string const setting : {"64", ""}) {
+        Launch limited = threads(setting);
+        limited.address_space_limit = 60'000'000;
+        Ended const ended = run_tarvello(many_blocks, {}, {}, limited);
+        EXPECT_EQ(without_ticks(ended.out), alone) << "TARVELLO_THREADS=" << setting;
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(ended.status, 0);
+    }
+}
+
+// With one processor to run on and no setting, a run starts no helper; with
+// them all, one that far in has.
+TEST(Threads, OneProcessorToRunOnMeansNoHelper) {
+    if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
+    for (bool const one : {true, false}) {
+        Launch launch;
+        launch.one_processor = one;
+        Running running({"4000000000"}, {}, launch);
+        running.read(past_a_few_blocks);
+        std::size_t const count = threads_of(running.pid()).size();
+        if (one) {
+            EXPECT_EQ(count, 1u);
+        } else if (std::thread::hardware_concurrency() > 1) {
+            EXPECT_GT(count, 1u);
+        }
+        running.close_output();
+        running.wait();
+    }
+}
+
+// Helpers block every signal: one sent to a helper alone stays pending
+// there, and the run goes on.
+TEST(Threads, ASignalSentToAHelperLeavesTheRunGoing) {
+    if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
+    Running running({"4000000000"}, {}, threads("4"));
+    running.read(past_a_few_blocks);
+    std::vector<pid_t> const all = threads_of(running.pid());
+    ASSERT_GT(all.size(), 1u);
+    for (pid_t const thread : all) {
+        if (thread == running.pid()) continue;
+        for (int const sig : {SIGINT, SIGTERM, SIGHUP}) syscall(SYS_tgkill, running.pid(), thread, sig);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    running.read(16 * 2'000);
+    running.close_output();
+    Ended const ended = running.wait();
+    EXPECT_EQ(ended.signal, SIGPIPE);
+}
+
 // The memory a run needs grows with the blocks ahead, not with its threads:
 // at most 16 MiB on any number of them, over a run long enough for every
 // thread to decide many blocks.
@@ -136,7 +212,7 @@ TEST(Threads, PeakMemoryStaysWithin16MiBOnAnyThreadCount) {
 }
 
 TEST(Threads, ASettingThatIsNoWholeNumberFromOneUpIsRefused) {
-    for (std::string const setting : {"0", "", "-2", "3x", " 4", "+4", "abc"}) {
+    for (std::string const setting : {"0", "-2", "3x", " 4", "+4", "abc"}) {
         Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, threads(setting));
         EXPECT_EQ(ended.status, 2) << '"' << setting << '"';
         EXPECT_EQ(ended.out, "") << '"' << setting << '"';
@@ -148,12 +224,22 @@ TEST(Threads, ASettingThatIsNoWholeNumberFromOneUpIsRefused) {
 // and refused before anything is written; every kernel it can run lists
 // the same bytes.
 TEST(Kernels, ASettingOfNoRunnableKernelIsRefused) {
-    for (std::string const name : {"avx512", "", "AVX2", "neon2"}) {
+    for (std::string const name : {"avx512", "AVX2", "neon2"}) {
         Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
         EXPECT_EQ(ended.status, 2) << '"' << name << '"';
         EXPECT_EQ(ended.out, "");
         EXPECT_EQ(ended.err.rfind("tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs ", 0), 0u)
             << ended.err;
+    }
+}
+
+// An empty setting is no setting, as most programs take one.
+TEST(Settings, AnEmptySettingMeansUnset) {
+    for (std::string const name : {"TARVELLO_THREADS", "TARVELLO_KERNEL"}) {
+        Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, Launch{{name + "="}});
+        EXPECT_EQ(without_ticks(ended.out), banner + fields({101, 103, 107, 109, 113}) + reported) << name;
+        EXPECT_EQ(ended.err, "") << name;
+        EXPECT_EQ(ended.status, 0) << name;
     }
 }
 

@@ -143,6 +143,22 @@ TEST(Threads, AKeyEndsTheRunAfterThePrimeBeingWrittenWhileHelpersRun) {
     EXPECT_EQ(run({"100001"}, services).output, banner + sieved_fields(100'001, c.prime) + none);
 }
 
+// A helper the system will not start is no error: the run lists what one
+// thread lists, with status 0 and nothing on standard error.
+TEST(Threads, ARunGoesOnWhenTheSystemRefusesHelpers) {
+    std::string const expected = banner + sieved_fields(4'294'000'000u, 4'294'967'295u) + none;
+    for (unsigned const refused : {1u, 3u}) {
+        RecordingServices services;
+        services.run_threads = 8;
+        services.refuse_helper_from = refused;
+        auto const outcome = run({"4294000000"}, services);
+        EXPECT_EQ(outcome.output, expected) << "refused from helper " << refused;
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(services.errors, "");
+        EXPECT_GE(services.helpers_asked, refused);
+    }
+}
+
 TEST(Threads, ACountEndsTheRunInTheMiddleOfABlock) {
     RecordingServices services;
     services.run_threads = 5;

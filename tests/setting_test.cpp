@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"1", 15, 1}, SettingCase{"16", 15, 16}, SettingCase{"007", 15, 7},
                       SettingCase{"1024", 15, 1024}, SettingCase{"1025", 15, 1024},
                       SettingCase{"99999999999999999999", 15, 1024}, SettingCase{"0", 15, std::nullopt},
-                      SettingCase{"", 15, std::nullopt}, SettingCase{"-1", 15, std::nullopt},
+                      SettingCase{"", 15, 15}, SettingCase{"-1", 15, std::nullopt},
                       SettingCase{"+2", 15, std::nullopt}, SettingCase{" 2", 15, std::nullopt},
                       SettingCase{"2 ", 15, std::nullopt}, SettingCase{"2.5", 15, std::nullopt},
                       SettingCase{"two", 15, std::nullopt}));

@@ -9,6 +9,7 @@
 #include <thread>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 
 #include "sieve.hpp"
 #include "wheel/divisors.hpp"
@@ -176,6 +177,84 @@ TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
     }
     EXPECT_GE(started, 1);
     EXPECT_LE(started, 7);
+}
+
+// A start_thread that the system refuses from its refused-th call on.
+struct RefusingStarts {
+    unsigned refused;  // 1: the first
+    std::shared_ptr<std::atomic<unsigned>> asked = std::make_shared<std::atomic<unsigned>>(0);
+    std::optional<std::thread> operator()(std::function<void()> work) const {
+        if (++*asked >= refused) return std::nullopt;
+        return std::thread(std::move(work));
+    }
+};
+
+// Near 2^32 a block takes a helper far longer than the pass takes to list
+// it, so the run asks for every helper it may have; those the system
+// refuses, it goes on without, and the verdicts stay right.
+TEST(Lookahead, GoesOnWithTheHelpersThatStarted) {
+    std::uint32_t const from = 4'294'000'000u;
+    auto const primes = testing::sieve_window(from, std::uint64_t{1} << 32);
+    for (unsigned const refused : {1u, 3u}) {
+        RefusingStarts const starts{refused};
+        auto const first = *place(from);
+        {
+            Lookahead verdicts(first, 4'294'967'295u, 8, starts);
+            auto c = first;
+            do {
+                ASSERT_EQ(verdicts.test(c), primes[c.prime - from]) << c.prime << ", refused from " << refused;
+            } while (step(c));
+            EXPECT_EQ(verdicts.helpers_started(), refused - 1);
+        }
+        EXPECT_EQ(*starts.asked, refused) << "asked again after a refusal";
+    }
+}
+
+// Walks of a few blocks, where the pass meets blocks that a helper is still
+// deciding: it must wait for them rather than decide them too, in the same
+// slot. Repeated, since whether the two meet depends on timing.
+TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
+    std::uint32_t const from = 4'294'900'000u;
+    std::uint32_t const last = 4'294'932'000u;
+    auto const primes = testing::sieve_window(from, std::uint64_t{last} + 1);
+    auto const first = *place(from);
+    ASSERT_GT(walk_length(first, last), 2 * block_size);
+    auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
+    for (int round = 0; round < 40; ++round) {
+        for (unsigned const threads : {2u, 3u}) {
+            Lookahead verdicts(first, last, threads, start_thread);
+            auto c = first;
+            do {
+                ASSERT_EQ(verdicts.test(c), primes[c.prime - from]) << c.prime << " on " << threads << " threads";
+            } while (step(c) && c.prime <= last);
+        }
+    }
+}
+
+// A count of primes bounds how far ahead helpers go: never short of the
+// walk that the count takes, and little over it (the most at the bottom,
+// where the primes are densest).
+TEST(Lookahead, ALikelyWalkHoldsItsPrimesWithLittleToSpare) {
+    struct Case {
+        std::uint32_t from;
+        std::uint64_t primes;
+    };
+    for (Case const walk : {Case{17, 1}, Case{17, 100}, Case{17, 20'000}, Case{17, 1'000'000},
+                            Case{1'000'000, 20'000}, Case{2'000'000'000, 1}, Case{2'000'000'000, 20'000},
+                            Case{4'000'000'000u, 100}, Case{4'000'000'000u, 20'000}}) {
+        auto const first = *place(walk.from);
+        auto c = first;
+        std::uint64_t found = 0;
+        std::uint64_t steps = 0;
+        while (found < walk.primes) {
+            found += test(c.prime) ? 1 : 0;
+            ++steps;
+            ASSERT_TRUE(step(c));
+        }
+        std::uint64_t const likely = likely_walk_for_primes(first, walk.primes);
+        EXPECT_GE(likely, steps) << walk.primes << " primes from " << walk.from;
+        EXPECT_LE(likely, (steps + block_size) * 5 / 4) << walk.primes << " primes from " << walk.from;
+    }
 }
 
 TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {

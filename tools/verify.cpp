@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (char const* kernel = std::getenv("TARVELLO_KERNEL"); kernel != nullptr && !tarvello::wheel::runnable_kernel(kernel)) {
+    if (char const* kernel = std::getenv("TARVELLO_KERNEL");
+        kernel != nullptr && *kernel != '\0' && !tarvello::wheel::runnable_kernel(kernel)) {
         std::fprintf(stderr, "tarvello-verify: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n",
                      kernel, tarvello::wheel::runnable_kernel_names().c_str());
         return 2;
@@ -219,13 +220,16 @@ int main(int argc, char** argv) {
         workers.emplace_back(check_verdicts, from, to, std::cref(primes), std::ref(report), std::ref(next),
                              std::ref(done));
     }
+    // A progress line rewritten in place is for a watcher: in a log it
+    // would be one long line.
+    bool const watched = tarvello::platform::standard_error_is_terminal();
     while (done.load() < total) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        show_progress(done.load(), total, std::chrono::duration<double>(Clock::now() - began).count());
+        if (watched) show_progress(done.load(), total, std::chrono::duration<double>(Clock::now() - began).count());
     }
     for (auto& worker : workers) worker.join();
     double const seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    std::fprintf(stderr, "\n");
+    if (watched) std::fprintf(stderr, "\n");
     std::printf("%" PRIu64 " values checked, %" PRIu64 " disagreements, %.1f s\n", total,
                 report.disagreements(), seconds);
     return report.disagreements() == 0 ? 0 : 1;

@@ -21,9 +21,13 @@ using PlatformServices = PosixServices;
 
 namespace tarvello::platform {
 
-// The processors this process may run on (its affinity mask, which taskset
-// or a container may make fewer than the machine has); at least 1.
+// The processors this process may use: those its affinity mask lets it run
+// on (which taskset or a container may make fewer than the machine has), and
+// no more than a CPU quota's worth where one applies; at least 1.
 unsigned usable_processors();
+
+// True when standard error goes to a terminal (a console on Windows).
+bool standard_error_is_terminal();
 
 // The services of this process's run, with threads threads for it in all;
 // started on the first call, for the life of the process.

@@ -2,6 +2,9 @@
 #include "descriptor.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.hpp"
 
 namespace tarvello::platform {
 
@@ -9,5 +12,7 @@ bool is_stream(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
+
+bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace tarvello::platform

@@ -3,7 +3,14 @@
 
 #include <algorithm>
 
+#include "platform/platform.hpp"
+
 namespace tarvello::platform {
+
+bool standard_error_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
 
 DWORD write_all(HANDLE handle, std::string_view text) noexcept {
     while (!text.empty()) {
