@@ -50,15 +50,16 @@ struct Refusing {
     ~Refusing() { refused_from = SIZE_MAX; }
 };
 
-// The blocks ahead for 8 threads take a sixteen-slot ring of about 42 KiB a
-// slot; one thread's take one slot.
+// The blocks ahead for 8 threads take a ring of 32 slots of 2 KiB of
+// verdicts; one thread needs one slot, and each thread its room of about
+// 40 KiB to decide blocks in.
 TEST(Memory, ARunThatCannotHaveTheBlocksAheadRunsOnOneThread) {
     RecordingServices services;
     services.run_threads = 8;
     services.output.reserve(4096);
     Outcome outcome;
     {
-        Refusing const refusing(100 * 1024);
+        Refusing const refusing(48 * 1024);
         outcome = run({"4000000000", "c", "5"}, services);
     }
     EXPECT_EQ(outcome.output, banner + fields({4000000007, 4000000009, 4000000019, 4000000063, 4000000133}) +

@@ -17,9 +17,10 @@ constexpr std::size_t slots_per_thread = 4;
 // Two batches at least: one to be decided while the pass reads the other.
 constexpr std::size_t min_slots = 16;
 
-// However many threads there are: 128 slots keep 32 processors busy, and
-// what deciding blocks in them touches is about 3 MiB. More threads than
-// that share them.
+// However many threads there are: 128 slots keep 32 processors busy. No
+// more than one helper fewer than the slots can be at work at once, and
+// each keeps its room of 41 KiB, so the memory stays a few MiB on any
+// number of threads.
 constexpr std::size_t max_slots = 128;
 
 constexpr std::size_t slot_count(unsigned threads) {
@@ -52,7 +53,7 @@ Lookahead::Ring::Ring(std::size_t slot_count)
       ready(std::make_unique<std::atomic<std::uint64_t>[]>(slot_count)),
       // Not cleared: a slot's memory is touched only when a block is
       // decided in it.
-      slots(std::make_unique_for_overwrite<Slot[]>(slot_count)) {}
+      slots(std::make_unique_for_overwrite<Verdicts[]>(slot_count)) {}
 
 Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned threads, StartThread start_thread,
                      std::uint64_t likely_length)
@@ -67,7 +68,8 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
       // Half the ring: a helper woken for a batch decides many blocks for
       // its wake-up, and away from its caches for a while it decides its
       // first ones more slowly.
-      batch_(slot_count(threads_) / 2) {
+      batch_(slot_count(threads_) / 2),
+      pass_room_(std::make_unique_for_overwrite<Room>()) {
     if (threads_ > 1) {
         try {
             handover_ = std::make_unique<Handover>(slot_count(threads_));
@@ -88,6 +90,10 @@ Lookahead::~Lookahead() {
 
 unsigned Lookahead::helpers_started() const { return started_; }
 
+unsigned Lookahead::most_helpers() const {
+    return static_cast<unsigned>(std::min<std::size_t>(threads_ - 1, handover_->ring.size - 1));
+}
+
 void Lookahead::take(std::uint64_t block) {
     Handover& h = *handover_;
     std::size_t const slot = block % h.ring.size;
@@ -101,7 +107,7 @@ void Lookahead::take(std::uint64_t block) {
     if (h.next_block.compare_exchange_strong(unclaimed, block + 1)) {
         if (helped && block > 1) call_helper();
         Clock::time_point const began = block == 0 ? Clock::now() : Clock::time_point{};
-        decide(block, h.ring.slots[slot]);
+        decide(block, h.ring.slots[slot], *pass_room_);
         if (block == 0) {
             first_block_decided_ = Clock::now();
             first_block_deciding_ = first_block_decided_ - began;
@@ -117,7 +123,7 @@ void Lookahead::take(std::uint64_t block) {
         h.block_ready.yield_then_sleep_until([&] { return ready == block + 1; });
     }
     block_start_ = first_.prmplc + static_cast<std::uint32_t>(block * block_size);
-    verdicts_ = h.ring.slots[slot].verdicts.data();
+    verdicts_ = h.ring.slots[slot].data();
 }
 
 bool Lookahead::decide_ahead(std::uint64_t block) {
@@ -125,7 +131,7 @@ bool Lookahead::decide_ahead(std::uint64_t block) {
     std::uint64_t later = h.next_block;
     if (later >= claim_end(block)) return false;
     if (!h.next_block.compare_exchange_strong(later, later + 1)) return true;
-    decide(later, h.ring.slots[later % h.ring.size]);
+    decide(later, h.ring.slots[later % h.ring.size], *pass_room_);
     h.ring.ready[later % h.ring.size] = later + 1;
     return true;
 }
@@ -148,7 +154,7 @@ std::uint64_t Lookahead::unclaimed_ahead() const {
 void Lookahead::start_first_helpers() {
     Clock::duration const listing = Clock::now() - first_block_decided_;
     auto const ratio = first_block_deciding_ / std::max(listing, Clock::duration{1});
-    std::uint64_t const wanted = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio) + 1, 1, threads_ - 1);
+    std::uint64_t const wanted = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio) + 1, 1, most_helpers());
     for (std::uint64_t i = 0; i < std::min(wanted, unclaimed_ahead()); ++i) {
         if (!start_helper()) return;
     }
@@ -167,7 +173,7 @@ void Lookahead::call_helper() {
 
 bool Lookahead::start_helper() {
     Handover& h = *handover_;
-    if (cannot_start_ || started_ == threads_ - 1) return false;
+    if (cannot_start_ || started_ == most_helpers()) return false;
     ++h.starting;
     std::optional<std::thread> helper = start_thread_([this] { help(); });
     if (!helper) {
@@ -183,6 +189,7 @@ bool Lookahead::start_helper() {
 
 void Lookahead::help() {
     Handover& h = *handover_;
+    Room room;
     --h.starting;
     for (;;) {
         std::uint64_t block = h.next_block;
@@ -196,17 +203,17 @@ void Lookahead::help() {
                 break;
             }
         }
-        decide(block, h.ring.slots[block % h.ring.size]);
+        decide(block, h.ring.slots[block % h.ring.size], room);
         h.ring.ready[block % h.ring.size] = block + 1;
         h.block_ready.ring_all();
     }
 }
 
-void Lookahead::decide(std::uint64_t block, Slot& slot) const {
+void Lookahead::decide(std::uint64_t block, Verdicts& verdicts, Room& room) const {
     std::uint64_t const begin = block * block_size;
     std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
-    list_walk(*advance(first_, begin, last_), count, slot.candidate.data());
-    test_batch(slot.candidate.data(), count, slot.verdicts.data(), slot.room);
+    list_walk(*advance(first_, begin, last_), count, room.candidate.data());
+    test_batch(room.candidate.data(), count, verdicts.data(), room.work);
 }
 
 }  // namespace tarvello::wheel

@@ -71,27 +71,26 @@ private:
     // A byte a verdict, which the pass reads with one load.
     using Verdicts = std::array<bool, block_size>;
 
-    // A block's verdicts, and the room to decide them in: about 42 KiB, of
-    // which deciding a block touches 26. The room belongs to whoever holds
-    // the verdicts, so it lives with them rather than on every thread's
-    // stack: the memory grows with the blocks ahead, not with the threads.
-    struct Slot {
-        Verdicts verdicts;
+    // Where a thread decides blocks, about 41 KiB: a block's candidates and
+    // the kernel's room. Each thread keeps its own, warm in its caches from
+    // block to block; a slot of the ring holds only the verdicts.
+    struct Room {
         std::array<std::uint32_t, block_size> candidate;
-        Workspace room;
+        Workspace work;
     };
 
-    // The blocks ahead: a ring of slots, and each slot's ready mark.
+    // The blocks ahead: a ring of slots of verdicts, and each slot's ready
+    // mark.
     struct Ring {
         explicit Ring(std::size_t slot_count);
         std::size_t size;
         std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
-        std::unique_ptr<Slot[]> slots;
+        std::unique_ptr<Verdicts[]> slots;
     };
 
     // What the pass and the helpers share, and all that they share. Block k
-    // lives in slot k % ring.size. A block's slot (its verdicts and its
-    // room) belongs to the thread that claimed it (moved next_block from k
+    // lives in slot k % ring.size. A block's slot belongs to the thread
+    // that claimed it (moved next_block from k
     // to k + 1) until that thread sets the slot's ready to k + 1; then to
     // the pass, until the pass moves to a later block. A thread claims
     // block k only while k < pass_block + ring.size, so no slot is written
@@ -126,11 +125,12 @@ private:
     // The blocks that helpers may claim now, after the pass's own.
     std::uint64_t unclaimed_ahead() const;
     // On the pass's thread only.
+    unsigned most_helpers() const;
     void start_first_helpers();
     void call_helper();
     bool start_helper();
     void help();
-    void decide(std::uint64_t block, Slot& slot) const;
+    void decide(std::uint64_t block, Verdicts& verdicts, Room& room) const;
 
     Candidate const first_;
     std::uint64_t const length_;  // candidates in the walk
@@ -146,6 +146,7 @@ private:
     std::unique_ptr<Handover> handover_;
     std::uint64_t const likely_blocks_;
     std::uint64_t const batch_;
+    std::unique_ptr<Room> pass_room_;
     // The pass's time on the first block: deciding it, and then listing it.
     Clock::time_point first_block_decided_;
     Clock::duration first_block_deciding_{};
