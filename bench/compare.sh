@@ -2,8 +2,9 @@
 # Builds tarvello, its yardstick and the kernel benchmarks, installs Debian's
 # sieves (primesieve and the primes of bsdgames), checks that all of them
 # list the same primes, and prints two tables: median wall times of whole
-# runs on 1, 2, 4, 8 and all threads beside the others, and the checks per
-# second of each kernel. Run from anywhere, as root (for apt-get) or with the
+# runs on 1, 2, 4, 8 and all threads beside the others, each with the
+# processor time (user and system, on all threads) that the same runs took,
+# and the checks per second of each kernel. Run from anywhere, as root (for apt-get) or with the
 # packages already installed.
 #   bench/compare.sh [runs]   runs per program and case, 5 by default; the
 #                             whole 32-bit range is run once per column
@@ -20,7 +21,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target tarvello tarvello_yardstick tarvello_bench >/dev/null
 
 python3 - "$runs" <<'PY'
-import json, os, platform, statistics, subprocess, sys, time
+import json, os, platform, resource, statistics, subprocess, sys, time
 
 runs = int(sys.argv[1])
 tarvello = "build/release/tarvello"
@@ -44,13 +45,20 @@ def listed(command, from_tarvello, then):
 def checksum(command, from_tarvello):
     return listed(command, from_tarvello, "md5sum")
 
+def children_cpu_ms():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (usage.ru_utime + usage.ru_stime) * 1000
+
 def median_ms(command, env=None, times=runs):
-    results = []
+    """Median wall time and median processor time (user + system, all threads), ms."""
+    walls, cpus = [], []
     for _ in range(times):
+        cpu_before = children_cpu_ms()
         start = time.perf_counter()
         subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env, check=True)
-        results.append((time.perf_counter() - start) * 1000)
-    return statistics.median(results)
+        walls.append((time.perf_counter() - start) * 1000)
+        cpus.append(children_cpu_ms() - cpu_before)
+    return statistics.median(walls), statistics.median(cpus)
 
 def threads(n):
     return dict(os.environ, TARVELLO_THREADS=str(n))
@@ -79,15 +87,18 @@ for name, start, switch, value in cases:
 
 cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")),
            platform.processor())
-print(f"Median wall time of {runs} runs (the whole range: 1 run), ms; standard input and output "
+print(f"Median wall time of {runs} runs (the whole range: 1 run), ms, each followed by the median "
+      f"processor time of the same runs (user + system, all threads; cpu); standard input and output "
       f"/dev/null. {cpu}, {usable} usable processors, Linux {platform.release()}.\n")
-heads = " | ".join(f"{n} thread{'s' if n > 1 else ''}" for n in thread_counts)
-print(f"| run | {heads} | yardstick | bsdgames primes | primesieve | primesieve / tarvello |")
-print("|---|" + "---:|" * (len(thread_counts) + 4))
+heads = " | ".join(f"{n} thread{'s' if n > 1 else ''} | cpu" for n in thread_counts)
+print(f"| run | {heads} | yardstick | bsdgames primes | cpu | primesieve | cpu | primesieve / tarvello |")
+print("|---|" + "---:|" * (2 * len(thread_counts) + 6))
+def both(measured):
+    return f"{measured[0]:.1f} | {measured[1]:.1f}"
 for run, t, y, b, s in rows:
-    cells = " | ".join(f"{x:.1f}" for x in t)
-    yard = "-" if y is None else f"{y:.1f}"
-    print(f"| {run} | {cells} | {yard} | {b:.1f} | {s:.1f} | {s / t[-1]:.2f}x |")
+    cells = " | ".join(both(x) for x in t)
+    yard = "-" if y is None else f"{y[0]:.1f}"
+    print(f"| {run} | {cells} | {yard} | {both(b)} | {both(s)} | {s[0] / t[-1][0]:.2f}x |")
 
 out = subprocess.run([bench, "--benchmark_filter=BM_primes", "--benchmark_format=json"], check=True,
                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
