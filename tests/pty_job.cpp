@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,10 @@ bool same_modes(termios const& a, termios const& b) {
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// The stand-in shell, in the pseudo-terminal's session. Never returns.
+// The stand-in shell, in the pseudo-terminal's session, with bash's job
+// control: fg hands a job the terminal and continues it only if it is
+// stopped (a running job gets no signal), bg continues a stopped job
+// without the terminal. Never returns.
 class Shell {
 public:
     Shell(int reports, int commands) : reports_(reports), commands_(commands) {
@@ -41,16 +45,22 @@ public:
         if (start == PtyJob::Start::paged) run_paged(args, rounds);
         background_ = start == PtyJob::Start::background;
         int output[2] = {-1, -1};
-        if (start == PtyJob::Start::piped && pipe2(output, O_CLOEXEC) != 0) _exit(1);
+        bool const piped = start == PtyJob::Start::piped || start == PtyJob::Start::into_reader;
+        if (piped && pipe2(output, O_CLOEXEC) != 0) _exit(1);
         if (start == PtyJob::Start::into_file) output[1] = into_file();
         job_ = launch(args, !background_, output[1]);
-        if (output[0] >= 0) read_and_leave(output[0], output[1]);
+        if (start == PtyJob::Start::piped) read_and_leave(output[0], output[1]);
+        if (start == PtyJob::Start::into_reader) {
+            close(output[1]);
+            reader_ = output[0];
+        }
         bool touched = false;
         for (;;) {
             int status = 0;
             if (waitpid(job_, &status, WNOHANG | WUNTRACED) == job_) {
                 tcsetpgrp(STDIN_FILENO, getpgrp());
                 if (WIFSTOPPED(status)) {
+                    stopped_ = true;
                     report("stopped modes=" + modes());
                     continue;
                 }
@@ -58,6 +68,7 @@ public:
                 _exit(0);
             }
             if (background_ && modes() != "shell") touched = true;
+            read_what_is_there();
             obey(2);
         }
     }
@@ -110,6 +121,15 @@ private:
         }
         setpgid(pid, job_);
         return pid;
+    }
+
+    // What the job has written into the pipe, if the shell reads it.
+    void read_what_is_there() {
+        if (reader_ < 0) return;
+        pollfd request{reader_, POLLIN, 0};
+        char buffer[65536];
+        while (poll(&request, 1, 0) > 0 && read(reader_, buffer, sizeof buffer) > 0) {
+        }
     }
 
     static int into_file() {
@@ -203,9 +223,17 @@ private:
             if (std::strcmp(command, "probe") == 0) {
                 report("modes " + modes());
             } else if (std::strcmp(command, "fg") == 0) {
+                // As bash does it: the terminal goes to the job, and only a
+                // stopped job is continued. A running one gets no signal.
                 background_ = false;
                 tcsetpgrp(STDIN_FILENO, job_);
+                if (stopped_) kill(-job_, SIGCONT);
+                stopped_ = false;
+            } else if (std::strcmp(command, "bg") == 0) {
+                // Continued where it is, without the terminal.
+                background_ = true;
                 kill(-job_, SIGCONT);
+                stopped_ = false;
             } else if (std::strncmp(command, "kill ", 5) == 0) {
                 kill(-job_, std::atoi(command + 5));
             }
@@ -222,6 +250,8 @@ private:
     termios shell_modes_{};
     pid_t job_ = -1;
     bool background_ = false;
+    bool stopped_ = false;
+    int reader_ = -1;
 };
 
 }  // namespace
@@ -268,6 +298,7 @@ void PtyJob::command(std::string_view line) {
 
 void PtyJob::probe() { command("probe"); }
 void PtyJob::bring_to_foreground() { command("fg"); }
+void PtyJob::continue_in_background() { command("bg"); }
 void PtyJob::send_signal(int signal) { command("kill " + std::to_string(signal)); }
 
 // Reads whatever the terminal and the shell have to say; the screen must be
@@ -303,7 +334,12 @@ bool PtyJob::await_more(std::size_t n) {
 }
 
 std::string PtyJob::await_report() {
-    auto const deadline = Clock::now() + patience;
+    std::string const word = report_within(std::chrono::duration_cast<std::chrono::milliseconds>(patience));
+    return word.empty() ? "(no report)" : word;
+}
+
+std::string PtyJob::report_within(std::chrono::milliseconds time) {
+    auto const deadline = Clock::now() + time;
     while (Clock::now() < deadline) {
         if (auto const end = report_buffer_.find('\n'); end != std::string::npos) {
             std::string line = report_buffer_.substr(0, end);
@@ -312,7 +348,18 @@ std::string PtyJob::await_report() {
         }
         pump(20);
     }
-    return "(no report)";
+    return "";
+}
+
+std::string PtyJob::await_modes(std::string const& wanted) {
+    std::string modes;
+    // Under an emulator the job takes a while.
+    for (int tries = 0; tries < 500 && modes != "modes " + wanted; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        probe();
+        modes = await_report();
+    }
+    return modes;
 }
 
 }  // namespace tarvello::testing

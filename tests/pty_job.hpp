@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,10 @@ public:
     // reader takes 200 bytes and goes away. paged: in the foreground, into a
     // pager that owns the terminal, which shows "[pager]" once it has set
     // its modes and quits on a q; the pipeline runs `rounds` times over.
-    // into_file: in the foreground, with standard output a file.
-    enum class Start { foreground, background, piped, paged, into_file };
+    // into_file: in the foreground, with standard output a file. into_reader:
+    // in the foreground, into a pipe that the shell reads to its end, as
+    // `tarvello | cat > /dev/null` would, and that owns nothing.
+    enum class Start { foreground, background, piped, paged, into_file, into_reader };
 
     PtyJob(std::vector<std::string> const& args, Start start = Start::foreground, int rounds = 1);
     ~PtyJob();
@@ -46,10 +49,16 @@ public:
     // \n); "touched" says
     // whether the modes changed while a background job ran.
     std::string await_report();
+    // The same, but nothing ("") if no word comes within the time.
+    std::string report_within(std::chrono::milliseconds time);
 
-    void probe();                  // asks for the terminal's modes now
-    void bring_to_foreground();    // as fg does
-    void send_signal(int signal);  // to the job's process group
+    void probe();                     // asks for the terminal's modes now
+    void bring_to_foreground();       // as bash's fg does: SIGCONT only if stopped
+    void continue_in_background();    // as bg does: SIGCONT, no terminal
+    void send_signal(int signal);     // to the job's process group
+    // Probes until the modes are "modes " + wanted, or a timeout; the last
+    // answer.
+    std::string await_modes(std::string const& wanted);
 
 private:
     void command(std::string_view line);

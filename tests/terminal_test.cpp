@@ -38,7 +38,7 @@ TEST(Terminal, CtrlCEndsTheRunBySigintWithTheModesBack) {
 }
 
 TEST(Terminal, SignalsThatEndTheRunGiveTheModesBack) {
-    for (int sig : {SIGTERM, SIGHUP}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
         PtyJob job({"100"});
         ASSERT_TRUE(job.await_screen("101"));
         job.send_signal(sig);
@@ -52,18 +52,57 @@ TEST(Terminal, AReaderThatGoesAwayEndsTheRunBySigpipeWithTheModesBack) {
     EXPECT_EQ(job.await_report(), "ended status=-1 signal=13 modes=shell pending= touched=0");
 }
 
+// Stopped and brought back twice: each Ctrl-Z gives the shell its modes,
+// each fg (which continues a stopped job) takes them again.
 TEST(Terminal, CtrlZHandsTheShellItsModesAndFgTakesThemAgain) {
+    PtyJob job({"100"});
+    ASSERT_TRUE(job.await_screen("101"));
+    for (int round = 0; round < 2; ++round) {
+        job.type("\x1a");
+        EXPECT_EQ(job.await_report(), "stopped modes=shell") << "round " << round;
+        job.bring_to_foreground();
+        EXPECT_TRUE(job.await_more(4096)) << "the listing did not go on";
+        EXPECT_EQ(job.await_modes("run"), "modes run") << "round " << round;
+    }
+    job.type("q");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=q touched=0");
+    EXPECT_TRUE(job.await_screen(report_text));
+}
+
+// Ctrl-Z, bg, fg: in the background it runs on and leaves the shell's
+// modes; bash's fg of a running job sends no signal, and the run takes the
+// terminal all the same.
+TEST(Terminal, CtrlZThenBgThenFgTakesTheTerminalAndAKeyEndsTheRun) {
     PtyJob job({"100"});
     ASSERT_TRUE(job.await_screen("101"));
     job.type("\x1a");
     EXPECT_EQ(job.await_report(), "stopped modes=shell");
-    job.bring_to_foreground();
-    EXPECT_TRUE(job.await_more(4096)) << "the listing did not go on";
+    job.continue_in_background();
+    EXPECT_TRUE(job.await_more(4096)) << "the listing did not go on in the background";
     job.probe();
-    EXPECT_EQ(job.await_report(), "modes run");
-    job.type("q");
-    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=q touched=0");
+    EXPECT_EQ(job.await_report(), "modes shell");
+    job.bring_to_foreground();
+    EXPECT_EQ(job.await_modes("run"), "modes run");
+    job.type("k");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=k touched=0");
     EXPECT_TRUE(job.await_screen(report_text));
+}
+
+// With standard output a pipe to a program that owns nothing, the run takes
+// no modes all the same: the terminal stays in the shell's line mode, so a
+// key ends the run only with Enter, and the line stays for the shell.
+TEST(Terminal, IntoAPipeTheRunLeavesTheShellsModes) {
+    PtyJob job({"100"}, PtyJob::Start::into_reader);
+    for (int look = 0; look < 20; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        job.probe();
+        ASSERT_EQ(job.await_report(), "modes shell") << "look " << look;
+    }
+    job.type("k");
+    EXPECT_EQ(job.report_within(std::chrono::milliseconds(300)), "") << "a key without Enter ended the run";
+    job.type("\r");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=k\\n touched=0");
+    EXPECT_EQ(job.screen().find("Elapsed"), std::string::npos);
 }
 
 // The user types a line at the shell meanwhile: it is the shell's, and the
@@ -87,12 +126,17 @@ TEST(Terminal, ALineTypedAtTheShellEndsABackgroundJobOnlyInTheForeground) {
     EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=ls\\n touched=0");
 }
 
+// Started with &, then fg: a running job, which bash hands the terminal
+// without a signal.
 TEST(Terminal, ABackgroundJobBroughtToTheForegroundTakesTheTerminal) {
     PtyJob job({"100"}, PtyJob::Start::background);
     ASSERT_TRUE(job.await_screen("101"));
     job.bring_to_foreground();
-    job.type("k");
-    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=k touched=0");
+    EXPECT_EQ(job.await_modes("run"), "modes run");
+    job.type("z");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=z touched=0");
+    EXPECT_TRUE(job.await_screen(report_text));
+    EXPECT_EQ(job.screen().find('z'), std::string::npos) << "the key was echoed";
 }
 
 // With standard output a file, nobody else needs the terminal: single keys

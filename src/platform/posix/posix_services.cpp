@@ -23,8 +23,12 @@ PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), thread
 bool PosixServices::look_for_key() {
     // A clock reading costs about what ten passes do, so whether gathered
     // text has waited too long is asked on every 8th look only: every 1,024
-    // passes, still microseconds apart.
-    if (stale_looks_++ % looks_per_stale_check == 0) flush_stale_output();
+    // passes, still microseconds apart; and so is whether the run has come
+    // to the foreground, which costs a system call while it has not.
+    if (stale_looks_++ % looks_per_stale_check == 0) {
+        flush_stale_output();
+        follow_the_foreground();
+    }
     return keyboard_.key_waiting();
 }
 

@@ -20,6 +20,10 @@ constexpr std::array<int, 5> ending_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SI
 volatile sig_atomic_t output_writing = 0;
 volatile sig_atomic_t waiting_signal = 0;
 
+// The run may take the terminal's modes: it is on standard input, and
+// standard output goes to no program that may own it.
+bool terminal_handled = false;
+
 sigset_t handled_signals() {
     sigset_t set;
     sigemptyset(&set);
@@ -97,6 +101,7 @@ void handle_signals(bool terminal) {
     for (int sig : ending_signals) {
         if (!ignored(sig)) install(sig, on_ending_signal, 0);
     }
+    terminal_handled = terminal;
     if (!terminal) return;
     if (!ignored(SIGTSTP)) install(SIGTSTP, on_stop_signal, SA_RESTART);
     install(SIGCONT, on_continue, SA_RESTART);
@@ -111,6 +116,17 @@ void start_signal_handling(int fd, bool take_modes) {
     sigset_t before;
     sigprocmask(SIG_BLOCK, &set, &before);
     handle_signals(take_modes && take_terminal(fd));
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The handlers that change the modes wait meanwhile, so that the modes to
+// give back are not taken twice.
+void follow_the_foreground() {
+    if (!terminal_handled || run_modes_settled() || !terminal_in_foreground()) return;
+    sigset_t const set = handled_signals();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &set, &before);
+    apply_run_modes();
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

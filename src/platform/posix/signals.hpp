@@ -11,6 +11,12 @@ namespace tarvello::platform {
 // ignored.
 void start_signal_handling(int fd, bool take_modes);
 
+// Takes the terminal's modes for the run if it may and has found itself in
+// the foreground without them: a job that was running in the background
+// when the shell's fg handed it the terminal gets no signal to say so.
+// Costs no system call once the modes are taken.
+void follow_the_foreground();
+
 // Called by the output while it writes gathered text: a signal that arrives
 // meanwhile waits until that text is out, and so does not write it twice.
 void enter_output_write();

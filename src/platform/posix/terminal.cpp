@@ -18,9 +18,11 @@ termios shell_modes{};
 // Nonzero while the run's modes are in effect on the terminal.
 volatile sig_atomic_t run_modes_on = 0;
 
-bool in_foreground() { return tcgetpgrp(terminal_fd) == getpgrp(); }
-
 }  // namespace
+
+bool terminal_in_foreground() { return terminal_fd >= 0 && tcgetpgrp(terminal_fd) == getpgrp(); }
+
+bool run_modes_settled() { return terminal_fd < 0 || run_modes_on != 0; }
 
 bool take_terminal(int fd) {
     if (!isatty(fd)) return false;
@@ -30,7 +32,7 @@ bool take_terminal(int fd) {
 }
 
 void apply_run_modes() {
-    if (terminal_fd < 0 || run_modes_on != 0 || !in_foreground()) return;
+    if (run_modes_settled() || !terminal_in_foreground()) return;
     termios modes{};
     if (tcgetattr(terminal_fd, &modes) != 0) return;
     shell_modes = modes;

@@ -20,4 +20,11 @@ void apply_run_modes();
 // not in effect.
 void restore_shell_modes();
 
+// True when the run's modes are in effect, or when there is no terminal to
+// take: nothing more to do. Costs no system call.
+bool run_modes_settled();
+
+// True when the terminal is there and this process is in its foreground.
+bool terminal_in_foreground();
+
 }  // namespace tarvello::platform
