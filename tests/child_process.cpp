@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,16 @@ int input_fd(Input const& input) {
                      static_cast<ssize_t>(input.bytes.size()),
                  "write to pipe");
             close(fds[1]);
+            return fds[0];
+        }
+        case Input::Kind::socket: {
+            // The other end stays open (and leaks, as the test's own
+            // descriptor), so that no end of input is ever seen.
+            int fds[2];
+            must(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "socketpair");
+            must(write(fds[1], input.bytes.data(), input.bytes.size()) ==
+                     static_cast<ssize_t>(input.bytes.size()),
+                 "write to socket");
             return fds[0];
         }
         case Input::Kind::file: {
@@ -184,6 +195,7 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input,
     if (stdout_path.empty()) {
         must(pipe2(out, O_CLOEXEC) == 0, "pipe");
         out_target = out[1];
+        if (launch.output_nonblocking) must(fcntl(out_target, F_SETFL, O_NONBLOCK) == 0, "O_NONBLOCK");
     } else {
         out_target = open(stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
         must(out_target >= 0, "open stdout path");
@@ -193,6 +205,7 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input,
     close(out_target);
     close(err[1]);
     Ended ended;
+    std::this_thread::sleep_for(launch.read_late);
     drain(out[0], err[0], ended, deadline);
     Ended const how = wait_for(pid, deadline);
     ended.status = how.status;

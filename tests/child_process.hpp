@@ -12,8 +12,8 @@
 namespace tarvello::testing {
 
 struct Input {
-    enum class Kind { dev_null, closed, pipe, file } kind = Kind::dev_null;
-    std::string bytes;  // for a pipe (closed after the bytes) or a file
+    enum class Kind { dev_null, closed, pipe, file, socket } kind = Kind::dev_null;
+    std::string bytes;  // for a pipe (closed after the bytes), a socket (left open) or a file
 };
 
 // How the child starts, beyond its arguments and input.
@@ -22,6 +22,8 @@ struct Launch {
     bool sigpipe_ignored = false;          // as a shell after trap '' PIPE leaves it
     std::size_t address_space_limit = 0;   // bytes of virtual memory at most (ulimit -v); 0 for none
     bool one_processor = false;            // its affinity set to one processor (taskset -c)
+    bool output_nonblocking = false;       // standard output a pipe with O_NONBLOCK set
+    std::chrono::milliseconds read_late{0};  // how long before its output is first read
 };
 
 struct Ended {

@@ -80,6 +80,24 @@ TEST(GatheredOutput, GoesOutOnceItHasWaited) {
     close(child.reader);
 }
 
+// Text gathered after a flush has waited only since the flush: a look for
+// stale text at once finds none, though the flush came long after the first.
+TEST(GatheredOutput, IsTimedAfreshAfterAFlush) {
+    Child const child = start_child([] {
+        write_output("old");
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        flush_output();
+        write_output("new");
+        flush_stale_output();
+    });
+    std::string out = read_some(child.reader, 5000);
+    for (std::string more; !(more = read_some(child.reader, 200)).empty();) out += more;
+    EXPECT_EQ(out, "old");
+    kill(child.pid, SIGKILL);
+    EXPECT_EQ(ending_signal(child.pid), SIGKILL);
+    close(child.reader);
+}
+
 // A reader that stops reading leaves the flush blocked; a signal still ends
 // the process.
 TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {

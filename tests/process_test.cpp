@@ -61,6 +61,12 @@ TEST(Keyboard, AByteInAPipeEndsAnEndlessRunAfterTheFirstPass) {
     EXPECT_EQ(ended.status, 0);
 }
 
+TEST(Keyboard, AByteInASocketEndsAnEndlessRunAfterTheFirstPass) {
+    Ended const ended = run_tarvello({"100"}, {Input::Kind::socket, "k"});
+    EXPECT_EQ(without_ticks(ended.out), banner + fields({101}) + reported);
+    EXPECT_EQ(ended.status, 0);
+}
+
 TEST(Keyboard, InputThatCanNeverBeAKeyNeverEndsARun) {
     for (Input const& input : {Input{Input::Kind::dev_null, ""}, Input{Input::Kind::closed, ""},
                                Input{Input::Kind::file, "x\n"}, Input{Input::Kind::pipe, ""}}) {
@@ -74,6 +80,19 @@ TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
     Ended const ended = run_tarvello({"100", "c", "5"}, {}, "/dev/full");
     EXPECT_EQ(ended.status, 1);
     EXPECT_EQ(ended.err, "tarvello: cannot write to standard output: No space left on device\n");
+}
+
+// Standard output that will not wait (O_NONBLOCK), into a pipe that fills
+// long before it is read: the run waits for room, and loses nothing.
+TEST(Output, ANonBlockingPipeReadLateGetsTheWholeListing) {
+    std::vector<std::string> const args{"4000000000", "c", "100000"};
+    Launch late;
+    late.output_nonblocking = true;
+    late.read_late = std::chrono::milliseconds(300);
+    Ended const ended = run_tarvello(args, {}, {}, late);
+    EXPECT_EQ(without_ticks(ended.out), without_ticks(run_tarvello(args).out));
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(ended.status, 0);
 }
 
 // Also when the process was started with SIGPIPE ignored (a shell after
