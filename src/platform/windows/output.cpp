@@ -37,8 +37,9 @@ Clock::time_point oldest;
 
 [[noreturn]] void fail_output(DWORD error) {
     // A reader that went away: nobody is left to tell, but the status says
-    // what a POSIX shell's 141 would.
-    if (error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE) {
+    // what a POSIX shell's 141 would. Wine reports a Unix reader that has
+    // exited as a pipe no longer connected.
+    if (error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED) {
         std::string const message = "tarvello: cannot write to standard output: " + system_message(error) + "\r\n";
         write_all(GetStdHandle(STD_ERROR_HANDLE), message);
     }
