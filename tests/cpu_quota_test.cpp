@@ -197,8 +197,9 @@ TEST(CpuQuota, ARealGroupOfTwoProcessorsGivesTwoThreads) {
         fs::remove(folder, made);
         GTEST_SKIP() << "the cpu controller is not writable here";
     }
-    std::string const command = "sh -c 'echo $$ > " + folder + "/cgroup.procs && exec " TARVELLO_VERIFY_BINARY
-                                " 0 100000' 2>&1";
+    // The emulator of a cross build, if any, first.
+    std::string const command = "sh -c 'echo $$ > " + folder + "/cgroup.procs && exec " TARVELLO_EMULATOR
+                                " " TARVELLO_VERIFY_BINARY " 0 100000' 2>&1";
     std::string first_line;
     if (FILE* output = popen(command.c_str(), "r")) {
         char line[256] = {};

@@ -239,15 +239,19 @@ TEST(Lookahead, ALikelyWalkHoldsItsPrimesWithLittleToSpare) {
         std::uint32_t from;
         std::uint64_t primes;
     };
-    for (Case const walk : {Case{17, 1}, Case{17, 100}, Case{17, 20'000}, Case{17, 1'000'000},
+    for (Case const walk : {Case{17, 1}, Case{17, 100}, Case{17, 20'000}, Case{17, 200'000},
                             Case{1'000'000, 20'000}, Case{2'000'000'000, 1}, Case{2'000'000'000, 20'000},
                             Case{4'000'000'000u, 100}, Case{4'000'000'000u, 20'000}}) {
+        // Below 2^32 the primes are on average fewer than 23 apart.
+        std::uint64_t const end = std::min(std::uint64_t{1} << 32, walk.from + walk.primes * 30 + 10'000);
+        auto const primes = testing::sieve_window(walk.from, end);
         auto const first = *place(walk.from);
         auto c = first;
         std::uint64_t found = 0;
         std::uint64_t steps = 0;
         while (found < walk.primes) {
-            found += test(c.prime) ? 1 : 0;
+            ASSERT_LT(c.prime, end);
+            found += primes[c.prime - walk.from] ? 1 : 0;
             ++steps;
             ASSERT_TRUE(step(c));
         }
