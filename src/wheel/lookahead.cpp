@@ -65,9 +65,6 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
       start_thread_(std::move(start_thread)),
       block_start_(first.prmplc - static_cast<std::uint32_t>(block_size)),
       likely_blocks_(blocks_for(std::min(likely_length, length_))),
-      // Half the ring: a helper woken for a batch decides many blocks for
-      // its wake-up, and away from its caches for a while it decides its
-      // first ones more slowly.
       batch_(slot_count(threads_) / 2),
       pass_room_(std::make_unique_for_overwrite<Room>()) {
     if (threads_ > 1) {
@@ -101,7 +98,7 @@ void Lookahead::take(std::uint64_t block) {
     h.pass_block = block;
     // Not on the first block: a walk that one block finishes needs no help.
     if (helped && block == 1) start_first_helpers();
-    if (helped && block > 1 && unclaimed_ahead() >= batch_ && h.room_ahead.waking() == 0) h.room_ahead.ring_one();
+    if (helped && block > 1) wake_helpers();
     std::uint64_t unclaimed = block;
     std::atomic<std::uint64_t> const& ready = h.ring.ready[slot];
     if (h.next_block.compare_exchange_strong(unclaimed, block + 1)) {
@@ -151,12 +148,29 @@ std::uint64_t Lookahead::unclaimed_ahead() const {
     return first < end ? end - first : 0;
 }
 
+// A wake-up costs microseconds on both sides, and a helper away from its
+// caches for a while decides its first block more slowly: a batch is
+// enough blocks for about this long, and at most half the ring, so that
+// the rest can be decided while the pass reads it.
+constexpr auto work_for_a_wake_up = std::chrono::microseconds(200);
+
 void Lookahead::start_first_helpers() {
+    // Before any helper starts, which the helpers' reading it follows.
+    auto const blocks = work_for_a_wake_up / std::max(first_block_deciding_, Clock::duration{1});
+    batch_ = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(blocks) + 1, 1, handover_->ring.size / 2);
     Clock::duration const listing = Clock::now() - first_block_decided_;
     auto const ratio = first_block_deciding_ / std::max(listing, Clock::duration{1});
     std::uint64_t const wanted = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio) + 1, 1, most_helpers());
     for (std::uint64_t i = 0; i < std::min(wanted, unclaimed_ahead()); ++i) {
         if (!start_helper()) return;
+    }
+}
+
+// A batch for each helper woken and not yet up.
+void Lookahead::wake_helpers() {
+    Doorbell& room_ahead = handover_->room_ahead;
+    while (unclaimed_ahead() >= batch_ * (static_cast<std::uint64_t>(room_ahead.waking()) + 1) &&
+           room_ahead.ring_one()) {
     }
 }
 
@@ -187,6 +201,23 @@ bool Lookahead::start_helper() {
     return true;
 }
 
+// A pass that keeps pace with its helpers frees a slot every few
+// microseconds; a helper that went to sleep for it would take a wake-up to
+// come back, and a processor that fell idle meanwhile may take a
+// millisecond. So a helper looks for room for a few tens of microseconds
+// first, with no system call.
+constexpr auto watch_for_room = std::chrono::microseconds(20);
+
+bool Lookahead::room_soon() const {
+    Handover const& h = *handover_;
+    Clock::time_point const until = Clock::now() + watch_for_room;
+    do {
+        std::uint64_t const pass = h.pass_block;
+        if (pass == stop || h.next_block < claim_end(pass)) return true;
+    } while (Clock::now() < until);
+    return false;
+}
+
 void Lookahead::help() {
     Handover& h = *handover_;
     Room room;
@@ -197,7 +228,9 @@ void Lookahead::help() {
             std::uint64_t const pass = h.pass_block;
             if (pass == stop || block >= blocks_) return;
             if (block >= claim_end(pass)) {
-                h.room_ahead.sleep_until([&] { return h.pass_block == stop || unclaimed_ahead() >= batch_; });
+                if (!room_soon()) {
+                    h.room_ahead.sleep_until([&] { return h.pass_block == stop || unclaimed_ahead() >= batch_; });
+                }
                 block = h.next_block;
             } else if (h.next_block.compare_exchange_weak(block, block + 1)) {
                 break;

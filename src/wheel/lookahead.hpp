@@ -101,9 +101,9 @@ private:
     // that listing one does. Each time it then finds its own block not yet
     // decided, it calls one more (wakes a sleeping one, or starts one) once
     // none is on its way. A helper that finds no block to claim sleeps; the
-    // pass wakes one, one at a time, whenever a batch of blocks lies
-    // unclaimed ahead. So a pass that is the slower side keeps one or two
-    // busy, each deciding a batch for its wake-up.
+    // pass wakes one for each batch of blocks (a fraction of a millisecond
+    // of work) that lies unclaimed ahead. So a pass that is the slower side
+    // keeps one or two busy, each deciding a batch for its wake-up.
     struct Handover {
         explicit Handover(std::size_t slot_count) : ring(slot_count) {}
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
@@ -127,8 +127,11 @@ private:
     // On the pass's thread only.
     unsigned most_helpers() const;
     void start_first_helpers();
+    void wake_helpers();
     void call_helper();
     bool start_helper();
+    // On helpers: whether room to claim a block comes within a short while.
+    bool room_soon() const;
     void help();
     void decide(std::uint64_t block, Verdicts& verdicts, Room& room) const;
 
@@ -145,7 +148,7 @@ private:
     bool const* verdicts_ = nullptr;
     std::unique_ptr<Handover> handover_;
     std::uint64_t const likely_blocks_;
-    std::uint64_t const batch_;
+    std::uint64_t batch_;  // the blocks that make a helper's wake-up worth its while
     std::unique_ptr<Room> pass_room_;
     // The pass's time on the first block: deciding it, and then listing it.
     Clock::time_point first_block_decided_;
