@@ -1,10 +1,10 @@
 // Verdicts decided ahead of the search. A run's candidates follow from its
 // first one alone, so helper threads can test blocks of them before the
 // pass reaches them; the pass takes the verdicts in order, and decides a
-// block itself when no helper has claimed it. Helpers are started, and
-// woken, one at a time and only while a batch of blocks ahead lies
-// unclaimed: a run whose pass is the slower side keeps few of them busy,
-// and a helper with nothing to do sleeps, using no processor time.
+// block itself when no helper has claimed it. Helpers are started and woken
+// only as the pass falls short of verdicts or blocks ahead lie unclaimed: a
+// run whose pass is the slower side keeps few of them busy, and a helper
+// with nothing to do sleeps, using no processor time.
 #pragma once
 
 #include <array>
@@ -100,10 +100,11 @@ private:
     // many as keep up with it: as many as deciding a block takes the time
     // that listing one does. Each time it then finds its own block not yet
     // decided, it calls one more (wakes a sleeping one, or starts one) once
-    // none is on its way. A helper that finds no block to claim sleeps; the
-    // pass wakes one for each batch of blocks (a fraction of a millisecond
-    // of work) that lies unclaimed ahead. So a pass that is the slower side
-    // keeps one or two busy, each deciding a batch for its wake-up.
+    // none is on its way, or a few such blocks later. A helper that finds no
+    // block to claim watches a moment for one, then sleeps; the pass wakes
+    // one for each batch of blocks (a fraction of a millisecond of work)
+    // that lies unclaimed ahead. So a pass that is the slower side keeps one
+    // or two busy, each deciding a batch for its wake-up.
     struct Handover {
         explicit Handover(std::size_t slot_count) : ring(slot_count) {}
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
