@@ -1,6 +1,7 @@
 // The command line and its messages.
 #include "command_line.hpp"
 
+#include "exit_status.hpp"
 #include "messages.hpp"
 #include "value.hpp"
 
@@ -39,12 +40,12 @@ void show_usage(int argc, char const* const* argv, Services& services) {
     services.write(messages::usage_before_name);
     services.write(argc > 0 && argv[0] != nullptr ? argv[0] : "tarvello");
     services.write(messages::usage_after_name);
-    services.exit(0);
+    services.exit(exit_status::success);
 }
 
 void refuse_arguments(Services& services) {
     services.write(messages::wrong_arguments);
-    services.exit(0);
+    services.exit(exit_status::success);
 }
 
 }  // namespace tarvello

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "command_line.hpp"
+#include "exit_status.hpp"
 #include "platform/platform.hpp"
 #include "threads_setting.hpp"
 #include "wheel/kernel.hpp"
@@ -16,13 +17,13 @@ int main(int argc, char** argv) {
     auto const threads = tarvello::read_threads_setting(setting, tarvello::platform::usable_processors());
     if (!threads) {
         std::fprintf(stderr, "tarvello: TARVELLO_THREADS must be a whole number from 1 up, not \"%s\"\n", setting);
-        return 2;
+        return tarvello::exit_status::refused_setting;
     }
     char const* const kernel = std::getenv("TARVELLO_KERNEL");
     if (kernel != nullptr && *kernel != '\0' && !tarvello::wheel::runnable_kernel(kernel)) {
         std::fprintf(stderr, "tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n",
                      kernel, tarvello::wheel::runnable_kernel_names().c_str());
-        return 2;
+        return tarvello::exit_status::refused_setting;
     }
     tarvello::run_program(argc, argv, tarvello::platform::start_services(*threads));
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "exit_status.hpp"
 #include "messages.hpp"
 
 namespace tarvello {
@@ -19,7 +20,7 @@ void quit(std::uint32_t strt, Services& services) {
     services.write(messages::elapsed);
     services.write({digits.data(), static_cast<std::size_t>(end - digits.data())});
     services.write(" ");
-    services.exit(0);
+    services.exit(exit_status::success);
 }
 
 }  // namespace tarvello

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console.hpp"
+#include "exit_status.hpp"
 #include "signals.hpp"
 
 namespace tarvello::platform {
@@ -39,7 +40,7 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free);
         std::string("tarvello: cannot write to standard output: ") + std::strerror(error) + "\n";
     write_all(STDERR_FILENO, message);
     prepare_exit();
-    _exit(1);
+    _exit(exit_status::failure);
 }
 
 void write_now(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "console.hpp"
 #include "descriptor.hpp"
+#include "exit_status.hpp"
 #include "signals.hpp"
 #include "platform/platform.hpp"
 #include "threads.hpp"
@@ -52,7 +53,7 @@ void PosixServices::end_process_failing(std::string_view problem) {
     write_all(STDERR_FILENO, problem);
     write_all(STDERR_FILENO, "\n");
     prepare_exit();
-    _exit(1);
+    _exit(exit_status::failure);
 }
 
 PlatformServices& start_services(unsigned threads) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console.hpp"
+#include "exit_status.hpp"
 
 namespace tarvello::platform {
 
@@ -43,7 +44,7 @@ Clock::time_point oldest;
         std::string const message = "tarvello: cannot write to standard output: " + system_message(error) + "\r\n";
         write_all(GetStdHandle(STD_ERROR_HANDLE), message);
     }
-    ExitProcess(1);
+    ExitProcess(exit_status::failure);
 }
 
 void write_now(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "console.hpp"
+#include "exit_status.hpp"
 #include "output.hpp"
 #include "platform/platform.hpp"
 
@@ -36,7 +37,7 @@ void WindowsServices::end_process_failing(std::string_view problem) {
     write_all(errors, "tarvello: ");
     write_all(errors, problem);
     write_all(errors, "\r\n");
-    ExitProcess(1);
+    ExitProcess(exit_status::failure);
 }
 
 PlatformServices& start_services(unsigned threads) {
