@@ -55,7 +55,10 @@ template <std::derived_from<Services> RunServices>
     std::uint32_t cnt = 0;
     state.prime = raise_even_start(state.prime);
     if (state.prime < wheel::first_spoke) {
-        cnt = list_small_primes(state, services);
+        SmallPrimes const small = list_small_primes(state, services);
+        // The run's clock has not started: the report says 0 ticks.
+        if (small.ended) quit(services.clock(), services);
+        cnt = small.listed;
         state.prime = wheel::first_spoke;
     }
     std::optional<wheel::Candidate> const placed = wheel::place(state.prime);

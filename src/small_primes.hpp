@@ -8,10 +8,14 @@
 
 namespace tarvello {
 
+struct SmallPrimes {
+    std::uint32_t listed;  // how many were listed
+    bool ended;            // the ending value came among them: the run ends here
+};
+
 // Lists those of 2, 3, 5, 7, 11 and 13 that are not below state.prime, as far
-// as the count bound and the ending value allow, and returns how many it
-// listed. Ends the run through quit at the ending value; otherwise the run
-// goes on at 17.
-std::uint32_t list_small_primes(RunState const& state, Services& services);
+// as the count bound and the ending value allow. Unless the ending value
+// came first, the run goes on at 17.
+SmallPrimes list_small_primes(RunState const& state, Services& services);
 
 }  // namespace tarvello
