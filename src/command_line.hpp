@@ -1,12 +1,9 @@
-// The command line: banner, usage, arguments, and the hand-over to the run.
+// The command line: its arguments, the usage text and "Wrong arguments".
 #pragma once
 
-#include <concepts>
 #include <variant>
 
-#include "messages.hpp"
 #include "run_state.hpp"
-#include "search.hpp"
 #include "services.hpp"
 
 namespace tarvello {
@@ -27,16 +24,5 @@ Arguments read_arguments(int argc, char const* const* argv);
 
 // Writes "Wrong arguments" and ends the process.
 [[noreturn]] void refuse_arguments(Services& services);
-
-// The whole program after start-up: writes the banner, then the usage text,
-// "Wrong arguments" or the search run. Ends the process through services.
-template <std::derived_from<Services> RunServices>
-[[noreturn]] void run_program(int argc, char const* const* argv, RunServices& services) {
-    services.write(messages::banner);
-    Arguments const arguments = read_arguments(argc, argv);
-    if (std::holds_alternative<ShowUsage>(arguments)) show_usage(argc, argv, services);
-    if (std::holds_alternative<WrongArguments>(arguments)) refuse_arguments(services);
-    run_search(std::get<RunState>(arguments), services);
-}
 
 }  // namespace tarvello

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "command_line.hpp"
 #include "exit_status.hpp"
 #include "platform/platform.hpp"
+#include "program.hpp"
 #include "threads_setting.hpp"
 #include "wheel/kernel.hpp"
 

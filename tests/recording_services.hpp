@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.hpp"
+#include "program.hpp"
 #include "services.hpp"
 
 namespace tarvello::testing {

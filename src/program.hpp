@@ -1,0 +1,25 @@
+// The whole program after start-up, wired together: the banner, then the
+// usage text, "Wrong arguments" or the search run.
+#pragma once
+
+#include <concepts>
+#include <variant>
+
+#include "command_line.hpp"
+#include "messages.hpp"
+#include "search.hpp"
+#include "services.hpp"
+
+namespace tarvello {
+
+// Ends the process through services.
+template <std::derived_from<Services> RunServices>
+[[noreturn]] void run_program(int argc, char const* const* argv, RunServices& services) {
+    services.write(messages::banner);
+    Arguments const arguments = read_arguments(argc, argv);
+    if (std::holds_alternative<ShowUsage>(arguments)) show_usage(argc, argv, services);
+    if (std::holds_alternative<WrongArguments>(arguments)) refuse_arguments(services);
+    run_search(std::get<RunState>(arguments), services);
+}
+
+}  // namespace tarvello
