@@ -13,6 +13,10 @@
 
 #include "console.hpp"
 #include "exit_status.hpp"
+// The output and the signals need each other, and each uses only the
+// other's header: a flush tells the signals that it is writing, so that a
+// signal waits for it rather than write the same text again; and a handler
+// that ends the process writes what is gathered first (signals.cpp).
 #include "signals.hpp"
 
 namespace tarvello::platform {

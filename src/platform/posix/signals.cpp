@@ -7,6 +7,10 @@
 #include <array>
 #include <cerrno>
 
+// The signals and the output need each other, and each uses only the
+// other's header: a handler that ends the process writes what is gathered
+// first, and a flush says when it is writing, so that a signal waits for it
+// (output.cpp).
 #include "output.hpp"
 #include "terminal.hpp"
 
