@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include <chrono>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,8 +21,12 @@ namespace {
 
 // The report's tick count is real time; everything before it is exact.
 std::string without_ticks(std::string const& out) {
-    static std::regex const report_at_end("\nElapsed clock ticks: [0-9]+ $");
-    return std::regex_replace(out, report_at_end, "\nElapsed clock ticks: N ");
+    std::string const report = "\nElapsed clock ticks: ";
+    std::size_t const at = out.rfind(report);
+    if (at == std::string::npos || out.size() < at + report.size() + 2 || out.back() != ' ') return out;
+    std::string_view const digits(out.data() + at + report.size(), out.size() - at - report.size() - 1);
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return out;
+    return out.substr(0, at) + report + "N ";
 }
 
 std::string const reported = "\nElapsed clock ticks: N ";

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/system.hpp"
 #include "wheel/kernel.hpp"
 #include "wheel/lookahead.hpp"
 #include "wheel/wheel.hpp"

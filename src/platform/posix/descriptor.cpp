@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 

@@ -7,7 +7,6 @@
 #include "descriptor.hpp"
 #include "exit_status.hpp"
 #include "signals.hpp"
-#include "platform/platform.hpp"
 #include "threads.hpp"
 
 namespace tarvello::platform {
@@ -56,7 +55,7 @@ void PosixServices::end_process_failing(std::string_view problem) {
     _exit(exit_status::failure);
 }
 
-PlatformServices& start_services(unsigned threads) {
+PosixServices& start_services(unsigned threads) {
     static PosixServices services(threads);
     return services;
 }

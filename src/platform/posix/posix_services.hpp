@@ -67,4 +67,8 @@ private:
     std::uint32_t stale_looks_ = 0;
 };
 
+// The services of this process's run, with threads threads for it in all;
+// started on the first call, for the life of the process.
+PosixServices& start_services(unsigned threads);
+
 }  // namespace tarvello::platform

@@ -2,7 +2,7 @@
 #include "threads.hpp"
 
 #include "cpu_quota.hpp"
-#include "platform/platform.hpp"
+#include "platform/system.hpp"
 
 #include <pthread.h>
 #include <sched.h>

@@ -4,7 +4,7 @@
 #include <bit>
 #include <thread>
 
-#include "platform/platform.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 

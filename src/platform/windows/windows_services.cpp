@@ -6,7 +6,6 @@
 #include "console.hpp"
 #include "exit_status.hpp"
 #include "output.hpp"
-#include "platform/platform.hpp"
 
 namespace tarvello::platform {
 
@@ -40,7 +39,7 @@ void WindowsServices::end_process_failing(std::string_view problem) {
     ExitProcess(exit_status::failure);
 }
 
-PlatformServices& start_services(unsigned threads) {
+WindowsServices& start_services(unsigned threads) {
     static WindowsServices services(threads);
     return services;
 }

@@ -36,4 +36,8 @@ private:
     KeyLooks looks_;
 };
 
+// The services of this process's run, with threads threads for it in all;
+// started on the first call, for the life of the process.
+WindowsServices& start_services(unsigned threads);
+
 }  // namespace tarvello::platform
