@@ -33,23 +33,20 @@ struct Workspace {
 // first above the square root of the last, so that no trial divisor up to
 // the bound is a candidate itself. The kernel sets prime[first + i] for
 // each prime candidate i and leaves the other verdicts alone.
-using Kernel = void (*)(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                        Workspace& room);
+using KernelFunction = void(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
+                            Workspace& room);
+using Kernel = KernelFunction*;
 
 // One kernel per file, each built for its instruction set alone.
-void find_primes_portable(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                          Workspace& room);
+KernelFunction find_primes_portable;
 #if defined(__x86_64__)
 #define TARVELLO_HAS_X86_KERNELS 1
-void find_primes_avx2(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                      Workspace& room);
-void find_primes_sse41(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                       Workspace& room);
+KernelFunction find_primes_avx2;
+KernelFunction find_primes_sse41;
 #endif
 #if defined(__aarch64__)
 #define TARVELLO_HAS_NEON_KERNEL 1
-void find_primes_neon(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                      Workspace& room);
+KernelFunction find_primes_neon;
 #endif
 
 struct NamedKernel {

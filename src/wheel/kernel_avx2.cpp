@@ -7,6 +7,7 @@
 // Every header with code of external linkage comes before the instruction
 // set changes, so that no shared copy of it is built for AVX2.
 #include "pack_orders.hpp"
+#include "psqrt.hpp"
 #include "runs.hpp"
 #include "target.hpp"
 

@@ -8,6 +8,7 @@
 // Every header with code of external linkage comes before the instruction
 // set changes, so that no shared copy of it is built for SSE4.1.
 #include "pack_orders.hpp"
+#include "psqrt.hpp"
 #include "runs.hpp"
 #include "target.hpp"
 

@@ -91,6 +91,11 @@ unsigned Lookahead::most_helpers() const {
     return static_cast<unsigned>(std::min<std::size_t>(threads_ - 1, handover_->ring.size - 1));
 }
 
+// Three paths, and who sets the slot's ready mark on each: the pass claims
+// the block itself and decides it (no mark: nobody else reads it); a helper
+// has claimed it and the pass waits for the mark the helper sets; or,
+// meanwhile, the pass decides later unclaimed blocks (decide_ahead), and
+// sets their marks as a helper would.
 void Lookahead::take(std::uint64_t block) {
     Handover& h = *handover_;
     std::size_t const slot = block % h.ring.size;

@@ -18,11 +18,10 @@
 
 #include "kernel.hpp"
 #include "pack_orders.hpp"
+#include "psqrt.hpp"
 #include "runs.hpp"
 
 namespace tarvello::wheel {
-
-std::uint32_t psqrt(std::uint32_t p);
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "gaps.hpp"
 #include "kernel.hpp"
+#include "psqrt.hpp"
 
 namespace tarvello::wheel {
 
@@ -51,9 +52,6 @@ void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime);
 // How many candidates a walk from c meets up to last: c itself, if it is not
 // above last, and every wheel number after it up to last.
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last);
-
-// floor(sqrt(p)), exact for every 32-bit p: see test.cpp.
-std::uint32_t psqrt(std::uint32_t p);
 
 // True when p is prime, for every 32-bit p.
 bool test(std::uint32_t p);
