@@ -5,7 +5,14 @@
 #if defined(TARVELLO_HAS_X86_KERNELS)
 
 // Every header with code of external linkage comes before the instruction
-// set changes, so that no shared copy of it is built for AVX2.
+// set changes, so that no shared copy of it is built for AVX2 (a test
+// checks it, tests/target_headers_check.py).
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "pack_orders.hpp"
 #include "psqrt.hpp"
 #include "runs.hpp"

@@ -6,7 +6,14 @@
 #if defined(TARVELLO_HAS_X86_KERNELS)
 
 // Every header with code of external linkage comes before the instruction
-// set changes, so that no shared copy of it is built for SSE4.1.
+// set changes, so that no shared copy of it is built for SSE4.1 (a test
+// checks it, tests/target_headers_check.py).
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "pack_orders.hpp"
 #include "psqrt.hpp"
 #include "runs.hpp"
