@@ -40,11 +40,7 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
 [[noreturn]] void fail_output(int error) {
     if (error == EPIPE) end_by_signal(SIGPIPE);
-    std::string const message =
-        std::string("tarvello: cannot write to standard output: ") + std::strerror(error) + "\n";
-    write_all(STDERR_FILENO, message);
-    prepare_exit();
-    _exit(exit_status::failure);
+    fail_naming(std::string("cannot write to standard output: ") + std::strerror(error));
 }
 
 void write_now(std::string_view text) {
@@ -54,6 +50,14 @@ void write_now(std::string_view text) {
 }  // namespace
 
 Gathered gathered;
+
+void fail_naming(std::string_view problem) {
+    write_all(STDERR_FILENO, "tarvello: ");
+    write_all(STDERR_FILENO, problem);
+    write_all(STDERR_FILENO, "\n");
+    prepare_exit();
+    _exit(exit_status::failure);
+}
 
 void start_output(int fd) {
     output_fd = fd;

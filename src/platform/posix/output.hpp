@@ -32,6 +32,10 @@ void start_output(int fd);
 void write_output(std::string_view text);
 void flush_output();
 
+// Names the problem on standard error, after "tarvello: ", and ends the
+// process with status 1; what is still gathered stays unwritten.
+[[noreturn]] void fail_naming(std::string_view problem);
+
 // The passes' fields, copied into the gathered text with where it is used
 // up to kept here, a value of the run's, rather than read back from memory
 // for every field (services.hpp). Only the run's own thread writes the

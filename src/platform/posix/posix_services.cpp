@@ -3,9 +3,7 @@
 
 #include <unistd.h>
 
-#include "console.hpp"
 #include "descriptor.hpp"
-#include "exit_status.hpp"
 #include "signals.hpp"
 #include "threads.hpp"
 
@@ -48,11 +46,7 @@ void PosixServices::end_process(int status) {
 
 void PosixServices::end_process_failing(std::string_view problem) {
     flush_output();
-    write_all(STDERR_FILENO, "tarvello: ");
-    write_all(STDERR_FILENO, problem);
-    write_all(STDERR_FILENO, "\n");
-    prepare_exit();
-    _exit(exit_status::failure);
+    fail_naming(problem);
 }
 
 PosixServices& start_services(unsigned threads) {

@@ -40,11 +40,10 @@ Clock::time_point oldest;
     // A reader that went away: nobody is left to tell, but the status says
     // what a POSIX shell's 141 would. Wine reports a Unix reader that has
     // exited as a pipe no longer connected.
-    if (error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED) {
-        std::string const message = "tarvello: cannot write to standard output: " + system_message(error) + "\r\n";
-        write_all(GetStdHandle(STD_ERROR_HANDLE), message);
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
+        ExitProcess(exit_status::failure);
     }
-    ExitProcess(exit_status::failure);
+    fail_naming("cannot write to standard output: " + system_message(error));
 }
 
 void write_now(std::string_view text) {
@@ -98,6 +97,14 @@ bool is_console(HANDLE handle) {
 }
 
 }  // namespace
+
+void fail_naming(std::string_view problem) {
+    HANDLE const errors = GetStdHandle(STD_ERROR_HANDLE);
+    write_all(errors, "tarvello: ");
+    write_all(errors, problem);
+    write_all(errors, "\r\n");
+    ExitProcess(exit_status::failure);
+}
 
 void start_output() {
     output = GetStdHandle(STD_OUTPUT_HANDLE);

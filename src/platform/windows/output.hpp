@@ -18,6 +18,10 @@ void start_output();
 void write_output(std::string_view text);
 void flush_output();
 
+// Names the problem on standard error, after "tarvello: ", and ends the
+// process with status 1; what is still gathered stays unwritten.
+[[noreturn]] void fail_naming(std::string_view problem);
+
 // Flushes gathered text that has waited for stale_after or longer.
 void flush_stale_output();
 

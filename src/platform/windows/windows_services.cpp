@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include "console.hpp"
-#include "exit_status.hpp"
 #include "output.hpp"
 
 namespace tarvello::platform {
@@ -32,11 +30,7 @@ void WindowsServices::end_process(int status) {
 
 void WindowsServices::end_process_failing(std::string_view problem) {
     flush_output();
-    HANDLE const errors = GetStdHandle(STD_ERROR_HANDLE);
-    write_all(errors, "tarvello: ");
-    write_all(errors, problem);
-    write_all(errors, "\r\n");
-    ExitProcess(exit_status::failure);
+    fail_naming(problem);
 }
 
 WindowsServices& start_services(unsigned threads) {
