@@ -19,6 +19,18 @@
 
 namespace tarvello {
 
+// A thread doing work, or nothing when the system will not start one more
+// (a limit on threads, processes or memory).
+inline std::optional<std::thread> start_thread_if_possible(std::function<void()> work) {
+    try {
+        return std::thread(std::move(work));
+    } catch (std::system_error const&) {
+        return std::nullopt;
+    } catch (std::bad_alloc const&) {
+        return std::nullopt;
+    }
+}
+
 class Services {
 public:
     // Puts text on standard output in call order, nothing held back from a
@@ -42,13 +54,7 @@ public:
     // speed a run up, so the run goes on without it. The platform may keep
     // signals off it, so that they reach the run's own thread.
     virtual std::optional<std::thread> start_thread(std::function<void()> work) {
-        try {
-            return std::thread(std::move(work));
-        } catch (std::system_error const&) {
-            return std::nullopt;
-        } catch (std::bad_alloc const&) {
-            return std::nullopt;
-        }
+        return start_thread_if_possible(std::move(work));
     }
 
     // Ends the process once all text is out. Never returns.

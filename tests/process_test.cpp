@@ -223,7 +223,7 @@ TEST(Threads, ASignalSentToAHelperLeavesTheRunGoing) {
 // at most 16 MiB on any number of them, over a run long enough for every
 // thread to decide many blocks.
 TEST(Threads, PeakMemoryStaysWithin16MiBOnAnyThreadCount) {
-    if (!std::string(TARVELLO_EMULATOR).empty()) GTEST_SKIP() << "an emulator's memory is not the program's";
+    if (emulated()) GTEST_SKIP() << "an emulator's memory is not the program's";
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory is not the program's";
 #endif

@@ -143,15 +143,7 @@ TEST(Terminal, ABackgroundJobBroughtToTheForegroundTakesTheTerminal) {
 // as at the terminal itself.
 TEST(Terminal, WithOutputIntoAFileAKeyEndsTheRunAndTheModesComeBack) {
     PtyJob job({"100"}, PtyJob::Start::into_file);
-    std::string modes;
-    // Until the job has taken the terminal: under an emulator that takes a
-    // while.
-    for (int tries = 0; tries < 500 && modes != "modes run"; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        job.probe();
-        modes = job.await_report();
-    }
-    ASSERT_EQ(modes, "modes run");
+    ASSERT_EQ(job.await_modes("run"), "modes run");
     job.type("x");
     EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=x touched=0");
 }

@@ -36,8 +36,6 @@ std::uint64_t likely_walk_for_primes(Candidate const& first, std::uint64_t prime
 
 class Lookahead {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // The verdicts on the walk from first up to last, decided on at most
     // threads threads in all, the caller's own included: with 1, no thread
     // is started. The pass will likely stop within likely_length candidates
@@ -68,6 +66,8 @@ public:
     unsigned helpers_started() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     // A byte a verdict, which the pass reads with one load.
     using Verdicts = std::array<bool, block_size>;
 

@@ -2,6 +2,7 @@
 #include "threads.hpp"
 
 #include "cpu_quota.hpp"
+#include "services.hpp"
 #include "platform/system.hpp"
 
 #include <pthread.h>
@@ -9,9 +10,7 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <new>
 #include <optional>
-#include <system_error>
 
 namespace tarvello::platform {
 
@@ -42,12 +41,7 @@ std::optional<std::thread> start_quiet_thread(std::function<void()> work) {
     sigset_t before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    std::optional<std::thread> thread;
-    try {
-        thread.emplace(std::move(work));
-    } catch (std::system_error const&) {
-    } catch (std::bad_alloc const&) {
-    }
+    std::optional<std::thread> thread = start_thread_if_possible(std::move(work));
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return thread;
 }
