@@ -6,6 +6,7 @@
 // platform deals with its own.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -83,15 +84,30 @@ private:
 
 // What the passes call once per candidate: write_if(field, shown), which
 // writes the field's text when shown is true and nothing otherwise, and
-// key_waiting. By default these are the services' own write and
-// key_waiting. A platform may instead hand the passes an object of its own
-// (for_passes()), which the run keeps as a value for as long as the passes
-// last. It may write without a branch on shown (a candidate is prime),
-// which is as hard to predict as the primes are; and what those calls
-// carry from pass to pass (where the next field goes, how many times keys
-// were asked for) then stays in registers. Kept in the services it would go
-// through memory on every pass, for the compiler cannot tell it apart from
-// the text being written.
+// key_waiting, which says whether a key waits as the services' own does,
+// though it may look for real only on some of the calls (a key is still
+// seen within a few microseconds).
+template <class Passes>
+concept PassServices = requires(Passes& passes, Field const& field, bool shown) {
+    passes.write_if(field, shown);
+    { passes.key_waiting() } -> std::same_as<bool>;
+};
+
+// A platform hands the passes an object of its own (for_passes()), which the
+// run keeps as a value for as long as the passes last. It may write without
+// a branch on shown (a candidate is prime), which is as hard to predict as
+// the primes are; and what those calls carry from pass to pass (where the
+// next field goes, how many passes until the next real look for a key) then
+// stays in registers. Kept in the services it would go through memory on
+// every pass, for the compiler cannot tell it apart from the text being
+// written.
+template <class RunServices>
+concept HasPassServices = requires(RunServices& services) {
+    { services.for_passes() } -> PassServices;
+};
+
+// The passes' services of services without their own: their write and
+// key_waiting on every call.
 template <class RunServices>
 class ForwardedPasses {
 public:
@@ -106,8 +122,8 @@ private:
 };
 
 template <class RunServices>
-auto services_for_passes(RunServices& services) {
-    if constexpr (requires { services.for_passes(); }) {
+PassServices auto services_for_passes(RunServices& services) {
+    if constexpr (HasPassServices<RunServices>) {
         return services.for_passes();
     } else {
         return ForwardedPasses<RunServices>(services);

@@ -1,16 +1,45 @@
-// What kind of file a descriptor is, on POSIX.
+// File descriptors on POSIX.
 #include "descriptor.hpp"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/system.hpp"
 
 namespace tarvello::platform {
 
+namespace {
+
+void wait_until_writable(int fd) {
+    pollfd request{.fd = fd, .events = POLLOUT, .revents = 0};
+    while (poll(&request, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
 bool is_stream(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+int write_all(int fd, std::string_view text, bool (*give_up)()) noexcept {
+    while (!text.empty()) {
+        ssize_t const written = ::write(fd, text.data(), text.size());
+        if (written >= 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait_until_writable(fd);
+        } else if (errno != EINTR) {
+            return errno;
+        } else if (give_up != nullptr && give_up()) {
+            return EINTR;
+        }
+    }
+    return 0;
 }
 
 bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }

@@ -18,7 +18,7 @@ PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), thread
     start_signal_handling(STDIN_FILENO, !is_stream(STDOUT_FILENO));
 }
 
-bool PosixServices::look_for_key() {
+bool PosixServices::key_waiting() {
     // A clock reading costs about what ten passes do, so whether gathered
     // text has waited too long is asked on every 8th look only: every 1,024
     // passes, still microseconds apart; and so is whether the run has come

@@ -8,7 +8,7 @@
 #include "keyboard.hpp"
 #include "output.hpp"
 #include "platform/clock.hpp"
-#include "platform/key_looks.hpp"
+#include "platform/passes.hpp"
 #include "services.hpp"
 
 namespace tarvello::platform {
@@ -21,33 +21,9 @@ public:
     explicit PosixServices(unsigned threads);
 
     void write(std::string_view text) override { write_output(text); }
-    bool key_waiting() override { return looks_.due() && look_for_key(); }
+    bool key_waiting() override;
 
-    // The two services that the passes call once per candidate, inline and
-    // only now and then calling out, with what they carry from pass to pass
-    // (where the next field goes, how many times keys were asked for) kept
-    // in this object, a value of the run's (services.hpp).
-    class Passes {
-    public:
-        explicit Passes(PosixServices& services) : services_(services), looks_(services.looks_) {}
-        ~Passes() { services_.looks_ = looks_; }
-        Passes(Passes const&) = delete;
-        Passes& operator=(Passes const&) = delete;
-
-        void write_if(Field const& field, bool shown) { fields_.write_if(field.chars(), shown); }
-        bool key_waiting() {
-            if (!looks_.due()) return false;
-            bool const waiting = services_.look_for_key();
-            // Looking for a key flushes text that has waited too long.
-            fields_.text_moved();
-            return waiting;
-        }
-
-    private:
-        PosixServices& services_;
-        KeyLooks looks_;
-        GatheredFields fields_;
-    };
+    using Passes = GatheringPasses<PosixServices, GatheredOutputFields>;
     Passes for_passes() { return Passes(*this); }
 
     std::uint32_t clock() override;
@@ -55,14 +31,12 @@ public:
     std::optional<std::thread> start_thread(std::function<void()> work) override;
 
 private:
-    bool look_for_key();
     void end_process(int status) override;
     void end_process_failing(std::string_view problem) override;
 
     TickClock clock_;
     Keyboard keyboard_;
     unsigned const threads_;
-    KeyLooks looks_;
     static constexpr std::uint32_t looks_per_stale_check = 8;
     std::uint32_t stale_looks_ = 0;
 };

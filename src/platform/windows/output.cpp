@@ -3,38 +3,22 @@
 
 #include <windows.h>
 
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <mutex>
 #include <string>
 
-#include "console.hpp"
+#include "handle.hpp"
 #include "exit_status.hpp"
 
 namespace tarvello::platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// As on POSIX: flushing at 25 ms leaves room inside the 50 ms that any
-// text may wait.
-constexpr auto stale_after = std::chrono::milliseconds(25);
-
 // How Windows programs end on Ctrl-C, as a console user and a calling batch
 // file expect.
 constexpr UINT control_c_exit = 0xC000013AU;
 
 HANDLE output = INVALID_HANDLE_VALUE;
-bool gathering = false;
-
-// The console's handler of Ctrl-C runs on a thread of its own: the mutex
-// keeps it from flushing text that the run is still gathering or writing.
-std::mutex output_mutex;
-std::array<char, 32 * 1024> gathered;
-std::size_t used = 0;
-Clock::time_point oldest;
 
 [[noreturn]] void fail_output(DWORD error) {
     // A reader that went away: nobody is left to tell, but the status says
@@ -46,33 +30,24 @@ Clock::time_point oldest;
     fail_naming("cannot write to standard output: " + system_message(error));
 }
 
-void write_now(std::string_view text) {
-    if (DWORD const error = write_all(output, text); error != 0) fail_output(error);
-}
-
-// With the mutex held.
-void flush_locked() {
-    if (used == 0) return;
-    std::size_t const length = used;
-    used = 0;
-    write_now({gathered.data(), length});
-}
-
-void gather(std::string_view text) {
-    if (text.size() > gathered.size() - used) flush_locked();
-    if (text.size() > gathered.size()) return write_now(text);
-    if (used == 0) oldest = Clock::now();
-    std::memcpy(gathered.data() + used, text.data(), text.size());
-    used += text.size();
-}
-
-void put(std::string_view text) {
-    if (gathering) {
-        gather(text);
-    } else {
-        write_now(text);
+struct HandleSink {
+    void write(std::string_view text) {
+        if (DWORD const error = write_all(output, text); error != 0) fail_output(error);
     }
-}
+    std::uint64_t microseconds() {
+        auto const since_boot = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since_boot).count());
+    }
+};
+
+HandleSink sink;
+
+// The console's handler of Ctrl-C runs on a thread of its own: the mutex
+// keeps it from writing text that the run is flushing. The passes' fields
+// go into the gathered text without it, which is complete at every moment.
+std::mutex output_mutex;
+
+void put(std::string_view text) { gathered_output.add(text, sink); }
 
 BOOL WINAPI on_control(DWORD event) {
     switch (event) {
@@ -83,7 +58,7 @@ BOOL WINAPI on_control(DWORD event) {
             // while, the process ends without the text it holds.
             std::unique_lock lock(output_mutex, std::defer_lock);
             for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries) Sleep(2);
-            if (lock.owns_lock() && used != 0) write_all(output, {gathered.data(), used});
+            if (lock.owns_lock()) write_all(output, gathered_output.complete());
             ExitProcess(control_c_exit);
         }
         default:
@@ -106,9 +81,11 @@ void fail_naming(std::string_view problem) {
     ExitProcess(exit_status::failure);
 }
 
+Gathering gathered_output;
+
 void start_output() {
     output = GetStdHandle(STD_OUTPUT_HANDLE);
-    gathering = !is_console(output);
+    gathered_output.start(!is_console(output), sink);
     SetConsoleCtrlHandler(on_control, TRUE);
 }
 
@@ -124,12 +101,12 @@ void write_output(std::string_view text) {
 
 void flush_output() {
     std::lock_guard const lock(output_mutex);
-    flush_locked();
+    gathered_output.flush(sink);
 }
 
 void flush_stale_output() {
     std::lock_guard const lock(output_mutex);
-    if (used != 0 && Clock::now() - oldest >= stale_after) flush_locked();
+    gathered_output.flush_if_stale(sink);
 }
 
 }  // namespace tarvello::platform

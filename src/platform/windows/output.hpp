@@ -7,7 +7,13 @@
 
 #include <string_view>
 
+#include "platform/gathering.hpp"
+
 namespace tarvello::platform {
+
+// What is gathered for standard output, for the passes' fields and for
+// Ctrl-C.
+extern Gathering gathered_output;
 
 // Looks once at what standard output is, and handles Ctrl-C, Ctrl-Break and
 // the console window being closed. Before any other call.
@@ -22,7 +28,8 @@ void flush_output();
 // process with status 1; what is still gathered stays unwritten.
 [[noreturn]] void fail_naming(std::string_view problem);
 
-// Flushes gathered text that has waited for stale_after or longer.
 void flush_stale_output();
+
+using GatheredOutputFields = GatheredFields<gathered_output, write_output>;
 
 }  // namespace tarvello::platform

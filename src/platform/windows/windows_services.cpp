@@ -14,7 +14,7 @@ WindowsServices::WindowsServices(unsigned threads)
 
 void WindowsServices::write(std::string_view text) { write_output(text); }
 
-bool WindowsServices::look_for_key() {
+bool WindowsServices::key_waiting() {
     flush_stale_output();
     return keyboard_.key_waiting();
 }

@@ -6,7 +6,8 @@
 
 #include "keyboard.hpp"
 #include "platform/clock.hpp"
-#include "platform/key_looks.hpp"
+#include "output.hpp"
+#include "platform/passes.hpp"
 #include "services.hpp"
 
 namespace tarvello::platform {
@@ -19,21 +20,21 @@ public:
     explicit WindowsServices(unsigned threads);
 
     void write(std::string_view text) override;
-    // The run asks once per candidate: inline, and only now and then it
-    // calls out.
-    bool key_waiting() override { return looks_.due() && look_for_key(); }
+    bool key_waiting() override;
+
+    using Passes = GatheringPasses<WindowsServices, GatheredOutputFields>;
+    Passes for_passes() { return Passes(*this); }
+
     std::uint32_t clock() override;
     unsigned threads() override;
 
 private:
-    bool look_for_key();
     void end_process(int status) override;
     void end_process_failing(std::string_view problem) override;
 
     TickClock clock_;
     Keyboard keyboard_;
     unsigned const threads_;
-    KeyLooks looks_;
 };
 
 // The services of this process's run, with threads threads for it in all;

@@ -1,5 +1,5 @@
 // Text output on Windows.
-#include "console.hpp"
+#include "handle.hpp"
 
 #include <algorithm>
 
