@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../tests/recording_services.hpp"
+#include "recording_services.hpp"
 #include "messages.hpp"
 #include "value.hpp"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../expected_output.hpp"
+#include "expected_output.hpp"
 
 namespace tarvello::testing {
 namespace {
