@@ -9,17 +9,17 @@ namespace tarvello {
 
 namespace {
 
-Arguments read_switch(RunState start, char swit, char const* value) {
-    switch (swit) {
+Arguments read_switch(Request request, char letter, char const* value) {
+    switch (letter) {
         case 'c':
         case 'C':
-            start.arg = read_value(value);
-            return start;
+            request.count_bound = read_value(value);
+            return request;
         case 'e':
         case 'E':
             // An ending value of 0 means none: the run goes on until a key.
-            start.endcnt = read_value(value);
-            return start;
+            request.ending_value = read_value(value);
+            return request;
         default:
             return WrongArguments{};
     }
@@ -29,11 +29,11 @@ Arguments read_switch(RunState start, char swit, char const* value) {
 
 Arguments read_arguments(int argc, char const* const* argv) {
     if (argc < 2) return ShowUsage{};
-    RunState const start{.prime = read_value(argv[1])};
-    if (argc == 2) return start;
+    Request const request{.start = read_value(argv[1])};
+    if (argc == 2) return request;
     // A switch letter without its value is as wrong as an unknown letter.
     if (argc == 3) return WrongArguments{};
-    return read_switch(start, argv[2][0], argv[3]);
+    return read_switch(request, argv[2][0], argv[3]);
 }
 
 void show_usage(int argc, char const* const* argv, Services& services) {

@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "run_state.hpp"
+#include "request.hpp"
 #include "services.hpp"
 
 namespace tarvello {
@@ -11,7 +11,7 @@ namespace tarvello {
 struct ShowUsage {};
 struct WrongArguments {};
 
-using Arguments = std::variant<ShowUsage, WrongArguments, RunState>;
+using Arguments = std::variant<ShowUsage, WrongArguments, Request>;
 
 // argv[1] is the start value, argv[2] a switch of which only the first
 // letter counts (c or C: a count of primes; e or E: an ending value) and

@@ -19,7 +19,7 @@ template <std::derived_from<Services> RunServices>
     Arguments const arguments = read_arguments(argc, argv);
     if (std::holds_alternative<ShowUsage>(arguments)) show_usage(argc, argv, services);
     if (std::holds_alternative<WrongArguments>(arguments)) refuse_arguments(services);
-    run_search(std::get<RunState>(arguments), services);
+    run_search(std::get<Request>(arguments), services);
 }
 
 }  // namespace tarvello

@@ -11,10 +11,10 @@ namespace tarvello {
 
 std::uint32_t raise_even_start(std::uint32_t prime) { return prime % 2 == 0 && prime != 2 ? prime + 1 : prime; }
 
-void quit(std::uint32_t strt, Services& services) {
+void quit(std::uint32_t start_ticks, Services& services) {
     // Unsigned subtraction gives the whole elapsed count even if the readings
     // pass 2^32 during the run.
-    std::uint32_t const elapsed = services.clock() - strt;
+    std::uint32_t const elapsed = services.clock() - start_ticks;
     std::array<char, 11> digits{};
     auto const end = std::to_chars(digits.data(), digits.data() + digits.size(), elapsed).ptr;
     services.write(messages::elapsed);

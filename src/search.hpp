@@ -1,4 +1,4 @@
-// The search run: from the run state to the listed primes and the closing
+// The search run: from the request to the listed primes and the closing
 // report of elapsed ticks.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 #include "field.hpp"
 #include "messages.hpp"
-#include "run_state.hpp"
+#include "request.hpp"
 #include "services.hpp"
 #include "small_primes.hpp"
 #include "wheel/lookahead.hpp"
@@ -19,8 +19,8 @@
 
 namespace tarvello {
 
-// Writes the ticks elapsed since strt and ends the process with status 0.
-[[noreturn]] void quit(std::uint32_t strt, Services& services);
+// Writes the ticks elapsed since start_ticks and ends the process with status 0.
+[[noreturn]] void quit(std::uint32_t start_ticks, Services& services);
 
 // Odd starts stay; an even one moves up to the next odd number, except 2,
 // which is itself prime and is listed by the small-primes phase.
@@ -31,18 +31,18 @@ std::uint32_t raise_even_start(std::uint32_t prime);
 // Everything the loop changes is a value of its own here: none of it has
 // its address taken, so it stays in registers across the services.
 template <std::derived_from<Services> RunServices>
-void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32_t const last, std::uint32_t cnt,
+void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last, std::uint32_t listed,
                 wheel::Lookahead& verdicts, RunServices& services) {
     AscendingFields fields;
     auto pass_services = services_for_passes(services);
-    while (cnt < arg) {
-        if (candidate.prime > last) break;
+    while (listed < count_bound) {
+        if (candidate.value > last) break;
         // A verdict is as hard to predict as the primes: it is counted and
         // its field written without a branch on it, for a mispredicted
         // branch would cost more than the field.
-        bool const prime = verdicts.test(candidate);
-        cnt += prime ? 1 : 0;
-        pass_services.write_if(fields.next(candidate.prime), prime);
+        bool const prime = verdicts.is_prime(candidate);
+        listed += prime ? 1 : 0;
+        pass_services.write_if(fields.next(candidate.value), prime);
         if (pass_services.key_waiting()) break;
         if (!wheel::step(candidate)) break;
     }
@@ -51,28 +51,28 @@ void run_passes(wheel::Candidate candidate, std::uint32_t const arg, std::uint32
 // Lists primes from the start value until the count bound, the ending value,
 // a keystroke or the top of the 32-bit range ends the run, then reports.
 template <std::derived_from<Services> RunServices>
-[[noreturn]] void run_search(RunState state, RunServices& services) {
-    std::uint32_t cnt = 0;
-    state.prime = raise_even_start(state.prime);
-    if (state.prime < wheel::first_spoke) {
-        SmallPrimes const small = list_small_primes(state, services);
+[[noreturn]] void run_search(Request request, RunServices& services) {
+    std::uint32_t listed = 0;
+    request.start = raise_even_start(request.start);
+    if (request.start < wheel::first_spoke) {
+        SmallPrimes const small = list_small_primes(request, services);
         // The run's clock has not started: the report says 0 ticks.
         if (small.ended) quit(services.clock(), services);
-        cnt = small.listed;
-        state.prime = wheel::first_spoke;
+        listed = small.listed;
+        request.start = wheel::first_spoke;
     }
-    std::optional<wheel::Candidate> const placed = wheel::place(state.prime);
-    std::uint32_t const strt = services.clock();
-    if (!placed) quit(strt, services);
+    std::optional<wheel::Candidate> const placed = wheel::place(request.start);
+    std::uint32_t const start_ticks = services.clock();
+    if (!placed) quit(start_ticks, services);
 
     // The last value a run may test: the ending value, or with none (0) the
     // top of the range, so that one comparison a pass serves both.
-    std::uint32_t const last = state.endcnt != 0 ? state.endcnt : std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
     std::optional<wheel::Lookahead> verdicts;
     try {
-        std::uint64_t const likely_length = state.arg == no_count_bound
+        std::uint64_t const likely_length = request.count_bound == no_count_bound
                                                 ? std::numeric_limits<std::uint64_t>::max()
-                                                : wheel::likely_walk_for_primes(*placed, state.arg - cnt);
+                                                : wheel::likely_walk_for_primes(*placed, request.count_bound - listed);
         verdicts.emplace(
             *placed, last, services.threads(),
             [&services](std::function<void()> work) { return services.start_thread(std::move(work)); },
@@ -80,8 +80,8 @@ template <std::derived_from<Services> RunServices>
     } catch (std::bad_alloc const&) {
         services.fail(messages::no_memory);
     }
-    run_passes(*placed, state.arg, last, cnt, *verdicts, services);
-    quit(strt, services);
+    run_passes(*placed, request.count_bound, last, listed, *verdicts, services);
+    quit(start_ticks, services);
 }
 
 }  // namespace tarvello

@@ -9,20 +9,20 @@ namespace tarvello {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 6> smlp{2, 3, 5, 7, 11, 13};
+constexpr std::array<std::uint32_t, 6> smallest_primes{2, 3, 5, 7, 11, 13};
 
 }  // namespace
 
-SmallPrimes list_small_primes(RunState const& state, Services& services) {
-    std::uint32_t cnt = 0;
-    for (std::uint32_t const p : smlp) {
-        if (p < state.prime) continue;
-        if (cnt >= state.arg) break;
-        if (state.endcnt != 0 && p > state.endcnt) return {cnt, true};
-        ++cnt;
+SmallPrimes list_small_primes(Request const& request, Services& services) {
+    std::uint32_t listed = 0;
+    for (std::uint32_t const p : smallest_primes) {
+        if (p < request.start) continue;
+        if (listed >= request.count_bound) break;
+        if (request.ending_value != 0 && p > request.ending_value) return {listed, true};
+        ++listed;
         services.write(Field(p).text());
     }
-    return {cnt, false};
+    return {listed, false};
 }
 
 }  // namespace tarvello

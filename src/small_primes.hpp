@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "run_state.hpp"
+#include "request.hpp"
 #include "services.hpp"
 
 namespace tarvello {
@@ -13,9 +13,9 @@ struct SmallPrimes {
     bool ended;            // the ending value came among them: the run ends here
 };
 
-// Lists those of 2, 3, 5, 7, 11 and 13 that are not below state.prime, as far
+// Lists those of 2, 3, 5, 7, 11 and 13 that are not below request.start, as far
 // as the count bound and the ending value allow. Unless the ending value
 // came first, the run goes on at 17.
-SmallPrimes list_small_primes(RunState const& state, Services& services);
+SmallPrimes list_small_primes(Request const& request, Services& services);
 
 }  // namespace tarvello

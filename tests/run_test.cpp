@@ -140,7 +140,7 @@ TEST(Threads, AKeyEndsTheRunAfterThePrimeBeingWrittenWhileHelpersRun) {
     services.key_at_poll = 20'000;
     auto c = *wheel::place(100'001);
     for (int pass = 0; pass < 20'000; ++pass) ASSERT_TRUE(wheel::step(c));
-    EXPECT_EQ(run({"100001"}, services).output, banner + sieved_fields(100'001, c.prime) + none);
+    EXPECT_EQ(run({"100001"}, services).output, banner + sieved_fields(100'001, c.value) + none);
 }
 
 // A helper the system will not start is no error: the run lists what one

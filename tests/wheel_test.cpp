@@ -24,10 +24,10 @@ namespace {
 TEST(GapTable, WalksExactlyTheIntegersCoprimeToTheModulus) {
     std::uint32_t n = first_spoke;
     for (std::size_t i = 0; i < spokes; ++i) {
-        for (std::uint32_t skipped = n + 1; skipped < n + inc[i]; ++skipped) {
+        for (std::uint32_t skipped = n + 1; skipped < n + gap_after[i]; ++skipped) {
             ASSERT_NE(std::gcd(skipped, modulus), 1u) << skipped << " was skipped";
         }
-        n += inc[i];
+        n += gap_after[i];
         ASSERT_EQ(std::gcd(n, modulus), 1u) << "entry " << i << " lands on " << n;
     }
     EXPECT_EQ(n, modulus + first_spoke);
@@ -45,8 +45,8 @@ TEST_P(Placing, LandsOnTheFirstWheelNumberNotBelowTheStart) {
     auto const [start, first, index] = GetParam();
     auto const placed = place(start);
     ASSERT_TRUE(placed.has_value());
-    EXPECT_EQ(placed->prime, first);
-    EXPECT_EQ(placed->prmplc % spokes, index);
+    EXPECT_EQ(placed->value, first);
+    EXPECT_EQ(placed->position % spokes, index);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,22 +65,22 @@ TEST(Placing, FindsNothingAboveTheLastWheelNumberOfTheRange) {
 TEST(Stepping, FollowsTheWheelAcrossATurn) {
     auto c = *place(30029);
     ASSERT_TRUE(step(c));
-    EXPECT_EQ(c.prime, 30031u);
+    EXPECT_EQ(c.value, 30031u);
     ASSERT_TRUE(step(c));
-    EXPECT_EQ(c.prime, 30047u);
-    EXPECT_EQ(c.prmplc % spokes, 0u);
+    EXPECT_EQ(c.value, 30047u);
+    EXPECT_EQ(c.position % spokes, 0u);
     ASSERT_TRUE(step(c));
-    EXPECT_EQ(c.prime, 30049u);
+    EXPECT_EQ(c.value, 30049u);
 }
 
 TEST(Stepping, StopsAtTheTopOfTheRangeWithoutWrapping) {
     auto c = *place(4294967291u);
     ASSERT_TRUE(step(c));
-    EXPECT_EQ(c.prime, 4294967293u);
+    EXPECT_EQ(c.value, 4294967293u);
     auto const before = c;
     EXPECT_FALSE(step(c));
-    EXPECT_EQ(c.prime, before.prime);
-    EXPECT_EQ(c.prmplc, before.prmplc);
+    EXPECT_EQ(c.value, before.value);
+    EXPECT_EQ(c.position, before.position);
 }
 
 // Every wheel number from a start is visited in order: stepping agrees with
@@ -91,11 +91,11 @@ TEST(Stepping, AgreesWithPlacingEveryValue) {
         for (std::uint32_t v = start; v < start + 2 * modulus; v += 2) {
             auto const placed = place(v);
             ASSERT_TRUE(placed.has_value());
-            if (placed->prime != c.prime) {
+            if (placed->value != c.value) {
                 ASSERT_TRUE(step(c));
             }
-            ASSERT_EQ(placed->prime, c.prime) << "placing " << v;
-            ASSERT_EQ(placed->prmplc % spokes, c.prmplc % spokes) << "placing " << v;
+            ASSERT_EQ(placed->value, c.value) << "placing " << v;
+            ASSERT_EQ(placed->position % spokes, c.position % spokes) << "placing " << v;
         }
     }
 }
@@ -111,15 +111,15 @@ TEST(Walks, AdvancingListingAndCountingAgreeWithStepping) {
         auto c = first;
         for (std::uint64_t steps = 0;; ++steps) {
             if (steps < listed.size()) {
-                ASSERT_EQ(listed[steps], c.prime) << start << " + " << steps;
+                ASSERT_EQ(listed[steps], c.value) << start << " + " << steps;
             }
-            auto const advanced = advance(first, steps, c.prime);
+            auto const advanced = advance(first, steps, c.value);
             ASSERT_TRUE(advanced.has_value()) << start << " + " << steps;
-            ASSERT_EQ(advanced->prime, c.prime) << start << " + " << steps;
-            ASSERT_EQ(advanced->prmplc, c.prmplc);
-            ASSERT_FALSE(advance(first, steps, c.prime - 1).has_value());
-            ASSERT_EQ(walk_length(first, c.prime), steps + 1) << start << " to " << c.prime;
-            ASSERT_EQ(walk_length(first, c.prime + 1), steps + 1) << start << " to " << c.prime + 1;
+            ASSERT_EQ(advanced->value, c.value) << start << " + " << steps;
+            ASSERT_EQ(advanced->position, c.position);
+            ASSERT_FALSE(advance(first, steps, c.value - 1).has_value());
+            ASSERT_EQ(walk_length(first, c.value), steps + 1) << start << " to " << c.value;
+            ASSERT_EQ(walk_length(first, c.value + 1), steps + 1) << start << " to " << c.value + 1;
             if (steps > 3 * spokes || !step(c)) break;
         }
     }
@@ -145,15 +145,15 @@ TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
             Lookahead verdicts(first, walk.last, threads, start_thread);
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.test(c), primes[c.prime - walk.start])
-                    << c.prime << " on " << threads << " threads";
-            } while (step(c) && c.prime <= walk.last);
+                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start])
+                    << c.value << " on " << threads << " threads";
+            } while (step(c) && c.value <= walk.last);
         }
     }
     // The last of a walk exactly at a block's end.
     auto const first = *place(1'000'000'000);
     auto const end = *advance(first, 3 * block_size - 1, 4'294'967'295u);
-    EXPECT_EQ(walk_length(first, end.prime), 3 * block_size);
+    EXPECT_EQ(walk_length(first, end.value), 3 * block_size);
 }
 
 // A pass that stops early leaves helpers working ahead; they stop with it.
@@ -171,7 +171,7 @@ TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
         Lookahead verdicts(first, 4'294'967'295u, 8, start_thread);
         auto c = first;
         for (std::size_t i = 0; i < 2 * block_size; ++i) {
-            (void)verdicts.test(c);
+            (void)verdicts.is_prime(c);
             ASSERT_TRUE(step(c));
         }
     }
@@ -202,7 +202,7 @@ TEST(Lookahead, GoesOnWithTheHelpersThatStarted) {
             Lookahead verdicts(first, 4'294'967'295u, 8, starts);
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.test(c), primes[c.prime - from]) << c.prime << ", refused from " << refused;
+                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value << ", refused from " << refused;
             } while (step(c));
             EXPECT_EQ(verdicts.helpers_started(), refused - 1);
         }
@@ -225,8 +225,8 @@ TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
             Lookahead verdicts(first, last, threads, start_thread);
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.test(c), primes[c.prime - from]) << c.prime << " on " << threads << " threads";
-            } while (step(c) && c.prime <= last);
+                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value << " on " << threads << " threads";
+            } while (step(c) && c.value <= last);
         }
     }
 }
@@ -250,8 +250,8 @@ TEST(Lookahead, ALikelyWalkHoldsItsPrimesWithLittleToSpare) {
         std::uint64_t found = 0;
         std::uint64_t steps = 0;
         while (found < walk.primes) {
-            ASSERT_LT(c.prime, end);
-            found += primes[c.prime - walk.from] ? 1 : 0;
+            ASSERT_LT(c.value, end);
+            found += primes[c.value - walk.from] ? 1 : 0;
             ++steps;
             ASSERT_TRUE(step(c));
         }
@@ -271,7 +271,7 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
     Lookahead verdicts(first, 4'294'967'295u, 8, start_thread);
     auto c = first;
     for (std::size_t i = 0; i < block_size; ++i) {
-        (void)verdicts.test(c);
+        (void)verdicts.is_prime(c);
         ASSERT_TRUE(step(c));
     }
     EXPECT_EQ(started, 0);
@@ -290,11 +290,11 @@ TEST(Psqrt, IsTheIntegerSquareRootAroundEverySquare) {
 TEST(Test, NamedVerdicts) {
     for (std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 4000000007u, 4000000009u,
                             4294967291u}) {
-        EXPECT_TRUE(test(p)) << p;
+        EXPECT_TRUE(is_prime(p)) << p;
     }
     for (std::uint32_t n : {0u, 1u, 4u, 9u, 15u, 289u, 323u, 4294967293u, 4294967295u,
                             65521u * 65521u, 65519u * 65521u}) {
-        EXPECT_FALSE(test(n)) << n;
+        EXPECT_FALSE(is_prime(n)) << n;
     }
 }
 
@@ -313,8 +313,8 @@ std::vector<std::pair<char const*, Kernel>> kernels() {
 std::vector<std::uint32_t> wheel_numbers(std::uint64_t from, std::uint64_t to) {
     std::vector<std::uint32_t> found;
     auto c = place(static_cast<std::uint32_t>(from));
-    while (c && c->prime < to) {
-        found.push_back(c->prime);
+    while (c && c->value < to) {
+        found.push_back(c->value);
         if (!step(*c)) break;
     }
     return found;
@@ -331,10 +331,10 @@ TEST_P(TestAgainstSieve, EveryKernelGivesTheSieveVerdictOnEveryValue) {
     auto const verdicts = std::make_unique<bool[]>(candidates.size());
     for (auto const& [name, kernel] : kernels()) {
         for (std::uint64_t n = from; n < to; ++n) {
-            ASSERT_EQ(test_on(kernel, static_cast<std::uint32_t>(n)), primes[n - from])
+            ASSERT_EQ(is_prime_with(kernel, static_cast<std::uint32_t>(n)), primes[n - from])
                 << n << " on the " << name << " kernel";
         }
-        test_batch_on(kernel, candidates.data(), candidates.size(), verdicts.get());
+        mark_primes_with(kernel, candidates.data(), candidates.size(), verdicts.get());
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             ASSERT_EQ(verdicts[i], primes[candidates[i] - from])
                 << candidates[i] << " in a batch on the " << name << " kernel";
@@ -355,7 +355,7 @@ TEST(Kernels, FindEveryTrialDivisorAsTheSmallestFactor) {
             for (std::uint64_t cofactor : {next_prime(divisor), previous_prime(0xffffffffu / divisor)}) {
                 if (cofactor < divisor) continue;
                 auto const n = static_cast<std::uint32_t>(divisor * cofactor);
-                ASSERT_FALSE(test_on(kernel, n)) << name << ": " << divisor << " x " << cofactor;
+                ASSERT_FALSE(is_prime_with(kernel, n)) << name << ": " << divisor << " x " << cofactor;
             }
         }
     }
@@ -367,7 +367,7 @@ TEST(Kernels, DecideBatchesThatSpanMostOfTheRange) {
     std::vector<std::uint32_t> const candidates{65537, 17 * 3863, 100003, 4294967291u, 4294967293u};
     for (auto const& [name, kernel] : kernels()) {
         std::array<bool, 5> verdicts{};
-        test_batch_on(kernel, candidates.data(), candidates.size(), verdicts.data());
+        mark_primes_with(kernel, candidates.data(), candidates.size(), verdicts.data());
         EXPECT_EQ(verdicts, (std::array{true, false, true, true, false})) << name;
     }
 }

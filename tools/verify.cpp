@@ -86,16 +86,16 @@ void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint3
         // every other value the test of one value.
         auto walk = tarvello::wheel::place(static_cast<std::uint32_t>(lo));
         std::optional<tarvello::wheel::Lookahead> verdicts;
-        if (walk && walk->prime <= hi) {
+        if (walk && walk->value <= hi) {
             verdicts.emplace(*walk, static_cast<std::uint32_t>(hi), 1, nullptr);
         }
         for (std::uint64_t n = lo; n <= hi; ++n) {
             bool verdict = false;
-            if (verdicts && walk->prime == n) {
-                verdict = verdicts->test(*walk);
-                if (!tarvello::wheel::step(*walk) || walk->prime > hi) verdicts.reset();
+            if (verdicts && walk->value == n) {
+                verdict = verdicts->is_prime(*walk);
+                if (!tarvello::wheel::step(*walk) || walk->value > hi) verdicts.reset();
             } else {
-                verdict = tarvello::wheel::test(static_cast<std::uint32_t>(n));
+                verdict = tarvello::wheel::is_prime(static_cast<std::uint32_t>(n));
             }
             if (verdict != (is_prime[n - lo] != 0)) {
                 report.disagree("test", n, verdict ? "called prime, is composite" : "called composite, is prime");
@@ -131,13 +131,13 @@ void check_turn(std::uint64_t turn, Report& report) {
             if (end == top && placed) report.disagree("place", start, "placed past the last wheel number");
             continue;
         }
-        if (!placed || placed->prime != *first) {
+        if (!placed || placed->value != *first) {
             report.disagree("place", start, "not the first wheel number at or above it");
             continue;
         }
         Candidate c = *placed;
         for (auto next = first + 1; next != expected.end() && next < first + 3; ++next) {
-            if (!tarvello::wheel::step(c) || c.prime != *next) {
+            if (!tarvello::wheel::step(c) || c.value != *next) {
                 report.disagree("step", start, "missed the next wheel number");
                 break;
             }
@@ -146,7 +146,7 @@ void check_turn(std::uint64_t turn, Report& report) {
     std::optional<Candidate> placed = tarvello::wheel::place(static_cast<std::uint32_t>(expected.front()));
     Candidate c = *placed;
     for (std::size_t i = 1; i < expected.size(); ++i) {
-        if (!tarvello::wheel::step(c) || c.prime != expected[i]) {
+        if (!tarvello::wheel::step(c) || c.value != expected[i]) {
             report.disagree("walk", turn, "a walk missed a wheel number");
             return;
         }

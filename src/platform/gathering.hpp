@@ -97,7 +97,7 @@ private:
 // up to kept here, a value of the run's, rather than read back from memory
 // for every field (services.hpp). Only the run's own thread changes the
 // gathered text, so the copy stays right between the calls that write or
-// flush it from elsewhere, after which the caller says so (text_moved);
+// flush it from elsewhere, after which the caller says so (retake_place);
 // and gathered.used() is kept up to date on every field, for a handler.
 // write is the platform's way to write text that the copy cannot take.
 template <Gathering& gathered, void (*write)(std::string_view)>
@@ -113,7 +113,7 @@ public:
         // not gathered (end 0) and a field without room.
         if (at_ >= end_) [[unlikely]] {
             if (shown) write_field(field);
-            text_moved();
+            retake_place();
             return;
         }
         std::memcpy(gathered.place(at_), &field, field_width);
@@ -122,7 +122,7 @@ public:
     }
 
     // After a write or a flush from elsewhere.
-    void text_moved() { at_ = gathered.used(); }
+    void retake_place() { at_ = gathered.used(); }
 
 private:
     // Put in memory only here, off the passes' usual way.

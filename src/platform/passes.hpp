@@ -44,7 +44,7 @@ public:
     bool key_waiting() {
         if (!countdown_.due()) return false;
         bool const waiting = services_.key_waiting();
-        fields_.text_moved();
+        fields_.retake_place();
         return waiting;
     }
 

@@ -41,18 +41,18 @@ constexpr std::array<std::uint8_t, spokes> make_gaps() {
     return gaps;
 }
 
-inline constexpr std::array<std::uint8_t, spokes> inc = make_gaps();
+inline constexpr std::array<std::uint8_t, spokes> gap_after = make_gaps();
 
-static_assert(std::accumulate(inc.begin(), inc.end(), std::uint32_t{0}) == modulus,
+static_assert(std::accumulate(gap_after.begin(), gap_after.end(), std::uint32_t{0}) == modulus,
               "one pass over the table is exactly one turn of the wheel");
-static_assert(inc[0] == 2 && inc[1] == 4 && inc[2] == 6 && inc[3] == 2 && inc[19] == 2,
+static_assert(gap_after[0] == 2 && gap_after[1] == 4 && gap_after[2] == 6 && gap_after[3] == 2 && gap_after[19] == 2,
               "the table begins 17, 19, 23, 29, 31, ...");
-static_assert(inc[spokes - 4] == 2 && inc[spokes - 3] == 16 && inc[spokes - 2] == 2 &&
-                  inc[spokes - 1] == 16,
+static_assert(gap_after[spokes - 4] == 2 && gap_after[spokes - 3] == 16 && gap_after[spokes - 2] == 2 &&
+                  gap_after[spokes - 1] == 16,
               "the table ends ..., 30011, 30013, 30029, 30031, 30047");
 
 constexpr bool every_gap_even_from_2_to_22() {
-    for (std::uint8_t gap : inc) {
+    for (std::uint8_t gap : gap_after) {
         if (gap % 2 != 0 || gap < 2 || gap > 22) return false;
     }
     return true;

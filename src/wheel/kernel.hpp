@@ -19,7 +19,7 @@ inline constexpr std::size_t max_batch = 4096;
 // The most candidates a kernel's step sweeps at once.
 inline constexpr std::size_t max_step = 32;
 
-// The room a kernel works in on a batch: the candidates still standing and
+// The workspace of a kernel on a batch: the candidates still standing and
 // their places in the batch, for as many as it has. About 33 KiB, of which a
 // batch touches what its count needs. It is the caller's, so that threads
 // that decide batch after batch can share a few rather than each keep one
@@ -34,7 +34,7 @@ struct Workspace {
 // the bound is a candidate itself. The kernel sets prime[first + i] for
 // each prime candidate i and leaves the other verdicts alone.
 using KernelFunction = void(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                            Workspace& room);
+                            Workspace& workspace);
 using Kernel = KernelFunction*;
 
 // One kernel per file, each built for its instruction set alone.

@@ -26,8 +26,8 @@ namespace tarvello::wheel {
 using Avx2Lanes = std::uint32_t __attribute__((vector_size(32)));
 
 void find_primes_avx2(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                      Workspace& room) {
-    Sweep<Avx2Lanes, 4>::find_primes(candidate, count, prime, first, room);
+                      Workspace& workspace) {
+    Sweep<Avx2Lanes, 4>::find_primes(candidate, count, prime, first, workspace);
 }
 
 }  // namespace tarvello::wheel

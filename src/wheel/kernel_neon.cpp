@@ -13,8 +13,8 @@ namespace tarvello::wheel {
 using NeonLanes = std::uint32_t __attribute__((vector_size(16)));
 
 void find_primes_neon(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                      Workspace& room) {
-    Sweep<NeonLanes, 8>::find_primes(candidate, count, prime, first, room);
+                      Workspace& workspace) {
+    Sweep<NeonLanes, 8>::find_primes(candidate, count, prime, first, workspace);
 }
 
 }  // namespace tarvello::wheel

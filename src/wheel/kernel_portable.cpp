@@ -8,8 +8,8 @@ namespace tarvello::wheel {
 using PortableLanes = std::uint32_t __attribute__((vector_size(16)));
 
 void find_primes_portable(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                          Workspace& room) {
-    Sweep<PortableLanes, 4>::find_primes(candidate, count, prime, first, room);
+                          Workspace& workspace) {
+    Sweep<PortableLanes, 4>::find_primes(candidate, count, prime, first, workspace);
 }
 
 }  // namespace tarvello::wheel

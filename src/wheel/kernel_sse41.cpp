@@ -27,8 +27,8 @@ namespace tarvello::wheel {
 using Sse41Lanes = std::uint32_t __attribute__((vector_size(16)));
 
 void find_primes_sse41(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                       Workspace& room) {
-    Sweep<Sse41Lanes, 5>::find_primes(candidate, count, prime, first, room);
+                       Workspace& workspace) {
+    Sweep<Sse41Lanes, 5>::find_primes(candidate, count, prime, first, workspace);
 }
 
 }  // namespace tarvello::wheel

@@ -19,7 +19,7 @@ constexpr std::size_t min_slots = 16;
 
 // However many threads there are: 128 slots keep 32 processors busy. No
 // more than one helper fewer than the slots can be at work at once, and
-// each keeps its room of 41 KiB, so the memory stays a few MiB on any
+// each keeps its workspace of 41 KiB, so the memory stays a few MiB on any
 // number of threads.
 constexpr std::size_t max_slots = 128;
 
@@ -42,7 +42,7 @@ constexpr std::uint64_t blocks_for(std::uint64_t candidates) { return (candidate
 // past it, helpers still work a batch ahead of the pass.
 std::uint64_t likely_walk_for_primes(Candidate const& first, std::uint64_t primes) {
     double const top = std::log(4294967296.0);
-    double const end = std::min(4294967296.0, first.prime + static_cast<double>(primes) * top);
+    double const end = std::min(4294967296.0, first.value + static_cast<double>(primes) * top);
     double const integers = static_cast<double>(primes) * std::log(std::max(end, 17.0));
     double const candidates = integers * spokes / modulus;
     return static_cast<std::uint64_t>(candidates * 1.02) + block_size;
@@ -63,10 +63,10 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
       last_(last),
       threads_(threads < 1 ? 1 : threads),
       start_thread_(std::move(start_thread)),
-      block_start_(first.prmplc - static_cast<std::uint32_t>(block_size)),
+      block_start_(first.position - static_cast<std::uint32_t>(block_size)),
       likely_blocks_(blocks_for(std::min(likely_length, length_))),
       batch_(slot_count(threads_) / 2),
-      pass_room_(std::make_unique_for_overwrite<Room>()) {
+      pass_workspace_(std::make_unique_for_overwrite<BlockWorkspace>()) {
     if (threads_ > 1) {
         try {
             handover_ = std::make_unique<Handover>(slot_count(threads_));
@@ -81,7 +81,7 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, unsigned thread
 
 Lookahead::~Lookahead() {
     handover_->pass_block = stop;
-    handover_->room_ahead.ring_all();
+    handover_->work_ahead.ring_all();
     for (unsigned i = 0; i < started_; ++i) helpers_[i].join();
 }
 
@@ -109,7 +109,7 @@ void Lookahead::take(std::uint64_t block) {
     if (h.next_block.compare_exchange_strong(unclaimed, block + 1)) {
         if (helped && block > 1) call_helper();
         Clock::time_point const began = block == 0 ? Clock::now() : Clock::time_point{};
-        decide(block, h.ring.slots[slot], *pass_room_);
+        decide(block, h.ring.slots[slot], *pass_workspace_);
         if (block == 0) {
             first_block_decided_ = Clock::now();
             first_block_deciding_ = first_block_decided_ - began;
@@ -124,7 +124,7 @@ void Lookahead::take(std::uint64_t block) {
         // over before a sleep would be.
         h.block_ready.yield_then_sleep_until([&] { return ready == block + 1; });
     }
-    block_start_ = first_.prmplc + static_cast<std::uint32_t>(block * block_size);
+    block_start_ = first_.position + static_cast<std::uint32_t>(block * block_size);
     verdicts_ = h.ring.slots[slot].data();
 }
 
@@ -133,7 +133,7 @@ bool Lookahead::decide_ahead(std::uint64_t block) {
     std::uint64_t later = h.next_block;
     if (later >= claim_end(block)) return false;
     if (!h.next_block.compare_exchange_strong(later, later + 1)) return true;
-    decide(later, h.ring.slots[later % h.ring.size], *pass_room_);
+    decide(later, h.ring.slots[later % h.ring.size], *pass_workspace_);
     h.ring.ready[later % h.ring.size] = later + 1;
     return true;
 }
@@ -173,9 +173,9 @@ void Lookahead::start_first_helpers() {
 
 // A batch for each helper woken and not yet up.
 void Lookahead::wake_helpers() {
-    Doorbell& room_ahead = handover_->room_ahead;
-    while (unclaimed_ahead() >= batch_ * (static_cast<std::uint64_t>(room_ahead.waking()) + 1) &&
-           room_ahead.ring_one()) {
+    Doorbell& work_ahead = handover_->work_ahead;
+    while (unclaimed_ahead() >= batch_ * (static_cast<std::uint64_t>(work_ahead.waking()) + 1) &&
+           work_ahead.ring_one()) {
     }
 }
 
@@ -184,10 +184,10 @@ void Lookahead::call_helper() {
     // A thread can take milliseconds to get a processor (one that was idle
     // may have to be woken first): a helper on its way holds back the next
     // call only for a few blocks.
-    bool const one_on_its_way = h.starting != 0 || h.room_ahead.waking() != 0;
+    bool const one_on_its_way = h.starting != 0 || h.work_ahead.waking() != 0;
     if (one_on_its_way && ++unmet_since_call_ < unmet_before_calling_again) return;
     unmet_since_call_ = 0;
-    if (!h.room_ahead.ring_one()) start_helper();
+    if (!h.work_ahead.ring_one()) start_helper();
 }
 
 bool Lookahead::start_helper() {
@@ -209,13 +209,13 @@ bool Lookahead::start_helper() {
 // A pass that keeps pace with its helpers frees a slot every few
 // microseconds; a helper that went to sleep for it would take a wake-up to
 // come back, and a processor that fell idle meanwhile may take a
-// millisecond. So a helper looks for room for a few tens of microseconds
+// millisecond. So a helper looks for work for a few tens of microseconds
 // first, with no system call.
-constexpr auto watch_for_room = std::chrono::microseconds(20);
+constexpr auto watch_for_work = std::chrono::microseconds(20);
 
-bool Lookahead::room_soon() const {
+bool Lookahead::work_comes_soon() const {
     Handover const& h = *handover_;
-    Clock::time_point const until = Clock::now() + watch_for_room;
+    Clock::time_point const until = Clock::now() + watch_for_work;
     do {
         std::uint64_t const pass = h.pass_block;
         if (pass == stop || h.next_block < claim_end(pass)) return true;
@@ -225,7 +225,7 @@ bool Lookahead::room_soon() const {
 
 void Lookahead::help() {
     Handover& h = *handover_;
-    Room room;
+    BlockWorkspace workspace;
     --h.starting;
     for (;;) {
         std::uint64_t block = h.next_block;
@@ -233,25 +233,25 @@ void Lookahead::help() {
             std::uint64_t const pass = h.pass_block;
             if (pass == stop || block >= blocks_) return;
             if (block >= claim_end(pass)) {
-                if (!room_soon()) {
-                    h.room_ahead.sleep_until([&] { return h.pass_block == stop || unclaimed_ahead() >= batch_; });
+                if (!work_comes_soon()) {
+                    h.work_ahead.sleep_until([&] { return h.pass_block == stop || unclaimed_ahead() >= batch_; });
                 }
                 block = h.next_block;
             } else if (h.next_block.compare_exchange_weak(block, block + 1)) {
                 break;
             }
         }
-        decide(block, h.ring.slots[block % h.ring.size], room);
+        decide(block, h.ring.slots[block % h.ring.size], workspace);
         h.ring.ready[block % h.ring.size] = block + 1;
         h.block_ready.ring_all();
     }
 }
 
-void Lookahead::decide(std::uint64_t block, Verdicts& verdicts, Room& room) const {
+void Lookahead::decide(std::uint64_t block, Verdicts& verdicts, BlockWorkspace& workspace) const {
     std::uint64_t const begin = block * block_size;
     std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
-    list_walk(*advance(first_, begin, last_), count, room.candidate.data());
-    test_batch(room.candidate.data(), count, verdicts.data(), room.work);
+    list_walk(*advance(first_, begin, last_), count, workspace.candidate.data());
+    mark_primes(workspace.candidate.data(), count, verdicts.data(), workspace.kernel);
 }
 
 }  // namespace tarvello::wheel

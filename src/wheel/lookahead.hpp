@@ -52,12 +52,12 @@ public:
 
     // The verdict on c, a candidate of the walk not above last; the pass
     // asks for them in order.
-    bool test(Candidate const& c) {
+    bool is_prime(Candidate const& c) {
         // Unsigned: a candidate below the block's start is far above its end.
-        std::uint32_t at = c.prmplc - block_start_;
+        std::uint32_t at = c.position - block_start_;
         if (at >= block_size) [[unlikely]] {
-            take((c.prmplc - first_.prmplc) / block_size);
-            at = c.prmplc - block_start_;
+            take((c.position - first_.position) / block_size);
+            at = c.position - block_start_;
         }
         return verdicts_[at];
     }
@@ -72,11 +72,11 @@ private:
     using Verdicts = std::array<bool, block_size>;
 
     // Where a thread decides blocks, about 41 KiB: a block's candidates and
-    // the kernel's room. Each thread keeps its own, warm in its caches from
+    // the kernel's workspace. Each thread keeps its own, warm in its caches from
     // block to block; a slot of the ring holds only the verdicts.
-    struct Room {
+    struct BlockWorkspace {
         std::array<std::uint32_t, block_size> candidate;
-        Workspace work;
+        Workspace kernel;
     };
 
     // The blocks ahead: a ring of slots of verdicts, and each slot's ready
@@ -111,7 +111,7 @@ private:
         std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
         Ring ring;
         Doorbell block_ready;                // the pass sleeps here
-        Doorbell room_ahead;                 // helpers sleep here
+        Doorbell work_ahead;                 // helpers sleep here
         std::atomic<unsigned> starting{0};   // helpers started, not yet at work
     };
 
@@ -131,10 +131,10 @@ private:
     void wake_helpers();
     void call_helper();
     bool start_helper();
-    // On helpers: whether room to claim a block comes within a short while.
-    bool room_soon() const;
+    // On helpers: whether a block to claim comes within a short while.
+    bool work_comes_soon() const;
     void help();
-    void decide(std::uint64_t block, Verdicts& verdicts, Room& room) const;
+    void decide(std::uint64_t block, Verdicts& verdicts, BlockWorkspace& workspace) const;
 
     Candidate const first_;
     std::uint64_t const length_;  // candidates in the walk
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<Handover> handover_;
     std::uint64_t const likely_blocks_;
     std::uint64_t batch_;  // the blocks that make a helper's wake-up worth its while
-    std::unique_ptr<Room> pass_room_;
+    std::unique_ptr<BlockWorkspace> pass_workspace_;
     // The pass's time on the first block: deciding it, and then listing it.
     Clock::time_point first_block_decided_;
     Clock::duration first_block_deciding_{};

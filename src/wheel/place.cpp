@@ -18,7 +18,7 @@ std::optional<Candidate> place(std::uint32_t start) {
     std::uint64_t check = turn + first_spoke;
     std::uint32_t counter = first_position;
     while (check < start) {
-        check += inc[counter % spokes];
+        check += gap_after[counter % spokes];
         ++counter;
     }
     if (check > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
@@ -35,14 +35,14 @@ struct Frame {
 };
 
 Frame frame_of(Candidate const& c) {
-    return {c.prime - std::uint64_t{spoke[c.prmplc % spokes]}, c.prmplc / spokes};
+    return {c.value - std::uint64_t{spoke[c.position % spokes]}, c.position / spokes};
 }
 
 }  // namespace
 
 std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::uint32_t last) {
     Frame const frame = frame_of(c);
-    std::uint64_t const position = c.prmplc + steps;
+    std::uint64_t const position = c.position + steps;
     std::uint64_t const value = frame.base + (position / spokes - frame.turn) * modulus + spoke[position % spokes];
     if (value > last) return std::nullopt;
     return Candidate{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(position)};
@@ -52,8 +52,8 @@ void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime) {
     // Turn by turn, each value is the turn's base plus a spoke: no value
     // waits on the one before. Past the walk's last candidate the sum may
     // wrap; it is never kept.
-    std::size_t index = c.prmplc % spokes;
-    std::uint32_t base = c.prime - spoke[index];
+    std::size_t index = c.position % spokes;
+    std::uint32_t base = c.value - spoke[index];
     std::size_t i = 0;
     while (i < count) {
         std::size_t const in_turn = std::min(count - i, spokes - index);
@@ -65,14 +65,14 @@ void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime) {
 }
 
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last) {
-    if (last < c.prime) return 0;
+    if (last < c.value) return 0;
     Frame const frame = frame_of(c);
     // Every offset from the base is at least 17, the first spoke of its turn.
     std::uint64_t const offset = last - frame.base;
     std::uint64_t const turns = (offset - first_spoke) / modulus;
     std::uint64_t const within = offset - turns * modulus;
     auto const index = static_cast<std::uint64_t>(std::upper_bound(spoke.begin(), spoke.end(), within) - spoke.begin()) - 1;
-    return (frame.turn + turns) * spokes + index - c.prmplc + 1;
+    return (frame.turn + turns) * spokes + index - c.position + 1;
 }
 
 }  // namespace tarvello::wheel

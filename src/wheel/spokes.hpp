@@ -16,7 +16,7 @@ constexpr std::array<std::uint16_t, spokes> make_spokes() {
     std::uint32_t value = first_spoke;
     for (std::size_t i = 0; i < spokes; ++i) {
         spoke[i] = static_cast<std::uint16_t>(value);
-        value += inc[i];
+        value += gap_after[i];
     }
     return spoke;
 }
@@ -24,6 +24,6 @@ constexpr std::array<std::uint16_t, spokes> make_spokes() {
 inline constexpr std::array<std::uint16_t, spokes> spoke = make_spokes();
 
 static_assert(spoke.front() == first_spoke && spoke[1] == 19 && spoke.back() == modulus + 1);
-static_assert(spoke.back() + inc.back() == modulus + first_spoke, "the next turn begins at its 17");
+static_assert(spoke.back() + gap_after.back() == modulus + first_spoke, "the next turn begins at its 17");
 
 }  // namespace tarvello::wheel

@@ -86,8 +86,8 @@ public:
     static_assert(width <= max_step);
 
     static void find_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                            Workspace& room) {
-        Sweep sweep(candidate, count, room);
+                            Workspace& workspace) {
+        Sweep sweep(candidate, count, workspace);
         sweep.run_stages();
         sweep.mark_survivors(prime, first);
     }
@@ -95,12 +95,12 @@ public:
 private:
     using Lanes = std::array<V, Group>;
 
-    Sweep(std::uint32_t const* candidate, std::size_t count, Workspace& room)
+    Sweep(std::uint32_t const* candidate, std::size_t count, Workspace& workspace)
         : alive_(count),
           n_max_(candidate[count - 1]),
           divisors_(trial_divisors_upto(psqrt(n_max_))),
-          value_(room.value),
-          index_(room.index) {
+          value_(workspace.value),
+          index_(workspace.index) {
         std::memcpy(value_.data(), candidate, count * sizeof(std::uint32_t));
         V index;
         for (std::size_t lane = 0; lane < lanes; ++lane) index[lane] = static_cast<std::uint32_t>(lane);

@@ -23,8 +23,8 @@ namespace tarvello::wheel {
 inline constexpr std::uint32_t first_position = spokes;
 
 struct Candidate {
-    std::uint32_t prime;   // the wheel number under test
-    std::uint32_t prmplc;  // its position counter
+    std::uint32_t value;     // the wheel number under test
+    std::uint32_t position;  // its position counter: turns x 5760 + spoke
 };
 
 // The first wheel number at or above start (and at or above 17), or nothing
@@ -34,10 +34,10 @@ std::optional<Candidate> place(std::uint32_t start);
 // Moves c to the next wheel number. At the top of the range, where that
 // number would pass 2^32 - 1, c stays as it is and the answer is false.
 [[nodiscard]] inline bool step(Candidate& c) {
-    std::uint32_t const gap = inc[c.prmplc % spokes];
-    if (c.prime > std::numeric_limits<std::uint32_t>::max() - gap) return false;
-    c.prime += gap;
-    ++c.prmplc;
+    std::uint32_t const gap = gap_after[c.position % spokes];
+    if (c.value > std::numeric_limits<std::uint32_t>::max() - gap) return false;
+    c.value += gap;
+    ++c.position;
     return true;
 }
 
@@ -54,17 +54,17 @@ void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime);
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last);
 
 // True when p is prime, for every 32-bit p.
-bool test(std::uint32_t p);
+bool is_prime(std::uint32_t p);
 
 // The verdicts on count ascending wheel numbers at once: prime[i] is true
-// when candidate i is prime. The kernel works in room.
-void test_batch(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& room);
+// when candidate i is prime. The kernel works in workspace.
+void mark_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace);
 
-// The same tests on a given kernel, to set kernels side by side; the first
-// two work in room of their own.
-bool test_on(Kernel find_primes, std::uint32_t p);
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime);
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
-                   Workspace& room);
+// The same on a given kernel, to set kernels side by side; the first
+// two work in a workspace of their own.
+bool is_prime_with(Kernel find_primes, std::uint32_t p);
+void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime);
+void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
+                   Workspace& workspace);
 
 }  // namespace tarvello::wheel

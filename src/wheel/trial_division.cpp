@@ -41,28 +41,28 @@ bool fits_batch(std::uint32_t first, std::uint32_t next) {
 
 }  // namespace
 
-bool test(std::uint32_t p) { return test_on(kernel, p); }
+bool is_prime(std::uint32_t p) { return is_prime_with(kernel, p); }
 
-bool test_on(Kernel find_primes, std::uint32_t p) {
+bool is_prime_with(Kernel find_primes, std::uint32_t p) {
     if (p < first_spoke) return prime_below_wheel(p);
     if (!coprime_residue(p % modulus)) return false;
     bool verdict = false;
-    Workspace room;
-    find_primes(&p, 1, &verdict, 0, room);
+    Workspace workspace;
+    find_primes(&p, 1, &verdict, 0, workspace);
     return verdict;
 }
 
-void test_batch(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& room) {
-    test_batch_on(kernel, candidate, count, prime, room);
+void mark_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace) {
+    mark_primes_with(kernel, candidate, count, prime, workspace);
 }
 
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime) {
-    Workspace room;
-    test_batch_on(find_primes, candidate, count, prime, room);
+void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime) {
+    Workspace workspace;
+    mark_primes_with(find_primes, candidate, count, prime, workspace);
 }
 
-void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
-                   Workspace& room) {
+void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
+                   Workspace& workspace) {
     std::fill_n(prime, count, false);
     std::size_t begin = 0;
     while (begin < count) {
@@ -73,7 +73,7 @@ void test_batch_on(Kernel find_primes, std::uint32_t const* candidate, std::size
                 return fits_batch(candidate[begin], next);
             });
         std::size_t const length = static_cast<std::size_t>(end - candidate) - begin;
-        find_primes(candidate + begin, length, prime, begin, room);
+        find_primes(candidate + begin, length, prime, begin, workspace);
         begin += length;
     }
 }

@@ -23,7 +23,7 @@ std::vector<std::uint32_t> candidates(std::uint32_t start, std::size_t count, bo
     std::vector<std::uint32_t> found;
     Candidate c = *place(start);
     while (found.size() < count) {
-        if (!primes_only || test(c.prime)) found.push_back(c.prime);
+        if (!primes_only || is_prime(c.value)) found.push_back(c.value);
         if (!step(c)) break;
     }
     return found;
@@ -36,7 +36,7 @@ void run(benchmark::State& state, Kernel kernel, bool primes_only) {
     std::size_t checks = 0;
     for (std::uint32_t n : values) checks += trial_divisors_upto(psqrt(n));
     for (auto _ : state) {
-        test_batch_on(kernel, values.data(), values.size(), verdicts.get());
+        mark_primes_with(kernel, values.data(), values.size(), verdicts.get());
         benchmark::DoNotOptimize(verdicts.get());
         benchmark::ClobberMemory();
     }
