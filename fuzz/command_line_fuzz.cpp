@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "recording_services.hpp"
 #include "messages.hpp"
+#include "recording_services.hpp"
 #include "value.hpp"
 
 namespace {

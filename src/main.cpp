@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     }
     char const* const kernel = std::getenv("TARVELLO_KERNEL");
     if (kernel != nullptr && *kernel != '\0' && !tarvello::wheel::runnable_kernel(kernel)) {
-        std::fprintf(stderr, "tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n",
-                     kernel, tarvello::wheel::runnable_kernel_names().c_str());
+        std::fprintf(stderr, "tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n", kernel,
+                     tarvello::wheel::runnable_kernel_names().c_str());
         return tarvello::exit_status::refused_setting;
     }
     tarvello::run_program(argc, argv, tarvello::platform::start_services(*threads));

@@ -11,9 +11,9 @@ namespace tarvello {
 inline constexpr std::uint32_t no_count_bound = std::numeric_limits<std::uint32_t>::max();
 
 struct Request {
-    std::uint32_t start = 0;                      // the start value
-    std::uint32_t count_bound = no_count_bound;   // list at most this many primes
-    std::uint32_t ending_value = 0;               // 0 for none
+    std::uint32_t start = 0;                     // the start value
+    std::uint32_t count_bound = no_count_bound;  // list at most this many primes
+    std::uint32_t ending_value = 0;              // 0 for none
 };
 
 }  // namespace tarvello

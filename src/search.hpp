@@ -75,8 +75,7 @@ template <std::derived_from<Services> RunServices>
                                                 : wheel::likely_walk_for_primes(*placed, request.count_bound - listed);
         verdicts.emplace(
             *placed, last, services.threads(),
-            [&services](std::function<void()> work) { return services.start_thread(std::move(work)); },
-            likely_length);
+            [&services](std::function<void()> work) { return services.start_thread(std::move(work)); }, likely_length);
     } catch (std::bad_alloc const&) {
         services.fail(messages::no_memory);
     }

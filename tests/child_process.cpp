@@ -1,6 +1,7 @@
 #include "child_process.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 namespace tarvello::testing {
 
@@ -50,8 +49,7 @@ int input_fd(Input const& input) {
         case Input::Kind::pipe: {
             int fds[2];
             must(pipe2(fds, O_CLOEXEC) == 0, "pipe");
-            must(write(fds[1], input.bytes.data(), input.bytes.size()) ==
-                     static_cast<ssize_t>(input.bytes.size()),
+            must(write(fds[1], input.bytes.data(), input.bytes.size()) == static_cast<ssize_t>(input.bytes.size()),
                  "write to pipe");
             close(fds[1]);
             return fds[0];
@@ -61,8 +59,7 @@ int input_fd(Input const& input) {
             // descriptor), so that no end of input is ever seen.
             int fds[2];
             must(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "socketpair");
-            must(write(fds[1], input.bytes.data(), input.bytes.size()) ==
-                     static_cast<ssize_t>(input.bytes.size()),
+            must(write(fds[1], input.bytes.data(), input.bytes.size()) == static_cast<ssize_t>(input.bytes.size()),
                  "write to socket");
             return fds[0];
         }
@@ -71,8 +68,7 @@ int input_fd(Input const& input) {
             int const fd = mkostemp(name, O_CLOEXEC);
             must(fd >= 0, "mkostemp");
             unlink(name);
-            must(write(fd, input.bytes.data(), input.bytes.size()) ==
-                     static_cast<ssize_t>(input.bytes.size()),
+            must(write(fd, input.bytes.data(), input.bytes.size()) == static_cast<ssize_t>(input.bytes.size()),
                  "write to file");
             lseek(fd, 0, SEEK_SET);
             return fd;
@@ -184,8 +180,8 @@ void drain(int out, int err, Ended& ended, Clock::time_point deadline) {
 
 }  // namespace
 
-Ended run_tarvello(std::vector<std::string> const& args, Input const& input,
-                   std::string const& stdout_path, Launch const& launch) {
+Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std::string const& stdout_path,
+                   Launch const& launch) {
     auto const deadline = Clock::now() + std::chrono::seconds(20);
     int const in = input_fd(input);
     int out[2] = {-1, -1};

@@ -18,32 +18,31 @@ struct Input {
 
 // How the child starts, beyond its arguments and input.
 struct Launch {
-    std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own
-    bool sigpipe_ignored = false;          // as a shell after trap '' PIPE leaves it
-    std::size_t address_space_limit = 0;   // bytes of virtual memory at most (ulimit -v); 0 for none
-    bool one_processor = false;            // its affinity set to one processor (taskset -c)
-    bool output_nonblocking = false;       // standard output a pipe with O_NONBLOCK set
+    std::vector<std::string> environment;    // NAME=VALUE settings added to the test's own
+    bool sigpipe_ignored = false;            // as a shell after trap '' PIPE leaves it
+    std::size_t address_space_limit = 0;     // bytes of virtual memory at most (ulimit -v); 0 for none
+    bool one_processor = false;              // its affinity set to one processor (taskset -c)
+    bool output_nonblocking = false;         // standard output a pipe with O_NONBLOCK set
     std::chrono::milliseconds read_late{0};  // how long before its output is first read
 };
 
 struct Ended {
     std::string out;
     std::string err;
-    int status = -1;  // exit status, or -1 when ended by a signal
-    int signal = 0;   // the signal that ended it, or 0
+    int status = -1;    // exit status, or -1 when ended by a signal
+    int signal = 0;     // the signal that ended it, or 0
     long peak_kib = 0;  // its peak resident memory, KiB
 };
 
 // Runs tarvello with args to its end (killing it after the deadline).
 // Standard output goes to a pipe, or to the file at stdout_path if given.
-Ended run_tarvello(std::vector<std::string> const& args, Input const& input = {},
-                   std::string const& stdout_path = {}, Launch const& launch = {});
+Ended run_tarvello(std::vector<std::string> const& args, Input const& input = {}, std::string const& stdout_path = {},
+                   Launch const& launch = {});
 
 // A tarvello whose standard output the test reads as it goes.
 class Running {
 public:
-    explicit Running(std::vector<std::string> const& args, Input const& input = {},
-                     Launch const& launch = {});
+    explicit Running(std::vector<std::string> const& args, Input const& input = {}, Launch const& launch = {});
     ~Running();
     Running(Running const&) = delete;
     Running& operator=(Running const&) = delete;

@@ -1,5 +1,7 @@
 // The CPU quota of this process's control groups, read from fake trees of
 // the files that Linux gives, and from a real group where one can be made.
+#include "platform/posix/cpu_quota.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,8 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/posix/cpu_quota.hpp"
 
 namespace tarvello::testing {
 namespace {
@@ -110,9 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuotaCase{"v2, a period of zero",
                   {{"/proc/self/cgroup", v2_self}, {"/proc/self/mountinfo", v2_mounts}, {v2_job, "200000 0\n"}},
                   std::nullopt},
-        QuotaCase{"v2, no cpu.max anywhere",
-                  {{"/proc/self/cgroup", v2_self}, {"/proc/self/mountinfo", v2_mounts}},
-                  std::nullopt},
+        QuotaCase{
+            "v2, no cpu.max anywhere", {{"/proc/self/cgroup", v2_self}, {"/proc/self/mountinfo", v2_mounts}}, std::nullopt},
         QuotaCase{"v2 in a container, whose root group is its own",
                   {{"/proc/self/cgroup", "0::/\n"},
                    {"/proc/self/mountinfo", v2_mounts},
@@ -165,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"/proc/self/mountinfo", "29 24 0:26 / /sys/fs/my\\040cgroup rw - cgroup2 cgroup2 rw\n"},
                    {"/sys/fs/my cgroup/cpu.max", "200000 100000\n"}},
                   2},
-        QuotaCase{"no /proc/self/cgroup", {{"/proc/self/mountinfo", v2_mounts}, {v2_job, "200000 100000\n"}},
-                  std::nullopt},
+        QuotaCase{"no /proc/self/cgroup", {{"/proc/self/mountinfo", v2_mounts}, {v2_job, "200000 100000\n"}}, std::nullopt},
         QuotaCase{"no mountinfo", {{"/proc/self/cgroup", v2_self}, {v2_job, "200000 100000\n"}}, std::nullopt},
         QuotaCase{"a malformed cgroup file",
                   {{"/proc/self/cgroup", "nonsense\n"}, {"/proc/self/mountinfo", v2_mounts}, {v2_job, "200000 100000\n"}},
@@ -198,8 +196,8 @@ TEST(CpuQuota, ARealGroupOfTwoProcessorsGivesTwoThreads) {
         GTEST_SKIP() << "the cpu controller is not writable here";
     }
     // The emulator of a cross build, if any, first.
-    std::string const command = "sh -c 'echo $$ > " + folder + "/cgroup.procs && exec " TARVELLO_EMULATOR
-                                " " TARVELLO_VERIFY_BINARY " 0 100000' 2>&1";
+    std::string const command = "sh -c 'echo $$ > " + folder +
+                                "/cgroup.procs && exec " TARVELLO_EMULATOR " " TARVELLO_VERIFY_BINARY " 0 100000' 2>&1";
     std::string first_line;
     if (FILE* output = popen(command.c_str(), "r")) {
         char line[256] = {};

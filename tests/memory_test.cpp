@@ -62,8 +62,7 @@ TEST(Memory, ARunThatCannotHaveTheBlocksAheadRunsOnOneThread) {
         Refusing const refusing(48 * 1024);
         outcome = run({"4000000000", "c", "5"}, services);
     }
-    EXPECT_EQ(outcome.output, banner + fields({4000000007, 4000000009, 4000000019, 4000000063, 4000000133}) +
-                                  report(0));
+    EXPECT_EQ(outcome.output, banner + fields({4000000007, 4000000009, 4000000019, 4000000063, 4000000133}) + report(0));
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(services.errors, "");
 }

@@ -1,6 +1,8 @@
 // Gathered output off a terminal: it goes out when it has waited, and before
 // a signal ends the process. Each case runs the output in a child process
 // that writes into a pipe this test reads.
+#include "platform/posix/output.hpp"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/posix/output.hpp"
 #include "platform/posix/signals.hpp"
 
 namespace tarvello::platform {

@@ -5,9 +5,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,18 +39,16 @@ TEST_P(Process, WritesExactlyItsTextToStandardOutputOnly) {
     EXPECT_EQ(ended.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Process,
-    ::testing::Values(RunCase{{}, usage(binary_path())},
-                      RunCase{{"5", "x", "3"}, "Wrong arguments"},
-                      RunCase{{"5", "e"}, "Wrong arguments"},
-                      RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
-                      RunCase{{"0", "e", "30"},
-                                  fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
-                      RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
-                      RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
-                      RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
-                      RunCase{{"4294967295"}, reported}));
+INSTANTIATE_TEST_SUITE_P(Cases, Process,
+                         ::testing::Values(RunCase{{}, usage(binary_path())}, RunCase{{"5", "x", "3"}, "Wrong arguments"},
+                                           RunCase{{"5", "e"}, "Wrong arguments"},
+                                           RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
+                                           RunCase{{"0", "e", "30"},
+                                                   fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
+                                           RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
+                                           RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
+                                           RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
+                                           RunCase{{"4294967295"}, reported}));
 
 std::size_t fields_listed(std::string const& out) {
     auto const start = banner.size();
@@ -251,7 +248,9 @@ TEST(Kernels, ASettingOfNoRunnableKernelIsRefused) {
         Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
         EXPECT_EQ(ended.status, 2) << '"' << name << '"';
         EXPECT_EQ(ended.out, "");
-        EXPECT_EQ(ended.err.rfind("tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs ", 0), 0u)
+        EXPECT_EQ(
+            ended.err.rfind("tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs ", 0),
+            0u)
             << ended.err;
     }
 }

@@ -1,6 +1,7 @@
 #include "pty_job.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -14,8 +15,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "child_process.hpp"
 
 namespace tarvello::testing {
@@ -26,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto patience = std::chrono::seconds(10);
 
 bool same_modes(termios const& a, termios const& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 // The stand-in shell, in the pseudo-terminal's session, with bash's job
@@ -36,9 +35,7 @@ bool same_modes(termios const& a, termios const& b) {
 // without the terminal. Never returns.
 class Shell {
 public:
-    Shell(int reports, int commands) : reports_(reports), commands_(commands) {
-        tcgetattr(STDIN_FILENO, &shell_modes_);
-    }
+    Shell(int reports, int commands) : reports_(reports), commands_(commands) { tcgetattr(STDIN_FILENO, &shell_modes_); }
 
     [[noreturn]] void run(std::vector<std::string> const& args, PtyJob::Start start, int rounds) {
         signal(SIGTTOU, SIG_IGN);  // to hand the terminal back and forth
@@ -209,9 +206,8 @@ private:
     void report_end(int status, bool touched) {
         std::string const how = modes();
         report("ended status=" + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
-               " signal=" + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) +
-               " modes=" + how + " pending=" + pending_input() +
-               " touched=" + (touched ? "1" : "0"));
+               " signal=" + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) + " modes=" + how +
+               " pending=" + pending_input() + " touched=" + (touched ? "1" : "0"));
     }
 
     void obey(int timeout_ms) {

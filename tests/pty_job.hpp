@@ -52,10 +52,10 @@ public:
     // The same, but nothing ("") if no word comes within the time.
     std::string report_within(std::chrono::milliseconds time);
 
-    void probe();                     // asks for the terminal's modes now
-    void bring_to_foreground();       // as bash's fg does: SIGCONT only if stopped
-    void continue_in_background();    // as bg does: SIGCONT, no terminal
-    void send_signal(int signal);     // to the job's process group
+    void probe();                   // asks for the terminal's modes now
+    void bring_to_foreground();     // as bash's fg does: SIGCONT only if stopped
+    void continue_in_background();  // as bg does: SIGCONT, no terminal
+    void send_signal(int signal);   // to the job's process group
     // Probes until the modes are "modes " + wanted, or a timeout; the last
     // answer.
     std::string await_modes(std::string const& wanted);

@@ -35,51 +35,42 @@ std::string const none = report(0);
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Runs,
     ::testing::Values(
-        RunCase{{}, usage("tarvello")}, RunCase{{"5", "x", "3"}, "Wrong arguments"},
-        RunCase{{"5", ""}, "Wrong arguments"}, RunCase{{"5", "", "3"}, "Wrong arguments"},
-        RunCase{{"5", "c"}, "Wrong arguments"}, RunCase{{"5", "E"}, "Wrong arguments"},
-        RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + none},
+        RunCase{{}, usage("tarvello")}, RunCase{{"5", "x", "3"}, "Wrong arguments"}, RunCase{{"5", ""}, "Wrong arguments"},
+        RunCase{{"5", "", "3"}, "Wrong arguments"}, RunCase{{"5", "c"}, "Wrong arguments"},
+        RunCase{{"5", "E"}, "Wrong arguments"}, RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + none},
         RunCase{{"100", "C", "5"}, fields({101, 103, 107, 109, 113}) + none},
         RunCase{{"100", "count", "2", "more", "args"}, fields({101, 103}) + none},
         RunCase{{"  +100", "c", "2"}, fields({101, 103}) + none},
-        RunCase{{"7", "E", "100"}, fields({7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43,
-                                           47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}) +
-                                       none}));
+        RunCase{{"7", "E", "100"},
+                fields({7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}) + none}));
 
 INSTANTIATE_TEST_SUITE_P(
     SearchRun, Runs,
     ::testing::Values(RunCase{{"0", "e", "30"}, fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + none},
                       RunCase{{"20", "e", "20"}, none}, RunCase{{"97", "e", "97"}, fields({97}) + none},
-                      RunCase{{"100", "c", "0"}, none},
-                      RunCase{{"30031", "c", "2"}, fields({30047, 30059}) + none},
+                      RunCase{{"100", "c", "0"}, none}, RunCase{{"30031", "c", "2"}, fields({30047, 30059}) + none},
                       RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + none},
                       RunCase{{"4000000000", "c", "5"},
-                              fields({4000000007, 4000000009, 4000000019, 4000000063,
-                                      4000000133}) +
-                                  none}));
+                              fields({4000000007, 4000000009, 4000000019, 4000000063, 4000000133}) + none}));
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallPrimes, Runs,
-    ::testing::Values(RunCase{{"abc", "c", "3"}, fields({2, 3, 5}) + none},
-                      RunCase{{"0", "c", "0"}, none}, RunCase{{"2", "c", "2"}, fields({2, 3}) + none},
-                      RunCase{{"3", "c", "2"}, fields({3, 5}) + none},
-                      RunCase{{"15", "c", "2"}, fields({17, 19}) + none},
-                      RunCase{{"16", "c", "1"}, fields({17}) + none},
-                      RunCase{{"10", "e", "5"}, none},
-                      RunCase{{"0", "e", "7"}, fields({2, 3, 5, 7}) + none},
-                      RunCase{{"0", "e", "20"}, fields({2, 3, 5, 7, 11, 13, 17, 19}) + none}));
+INSTANTIATE_TEST_SUITE_P(SmallPrimes, Runs,
+                         ::testing::Values(RunCase{{"abc", "c", "3"}, fields({2, 3, 5}) + none},
+                                           RunCase{{"0", "c", "0"}, none}, RunCase{{"2", "c", "2"}, fields({2, 3}) + none},
+                                           RunCase{{"3", "c", "2"}, fields({3, 5}) + none},
+                                           RunCase{{"15", "c", "2"}, fields({17, 19}) + none},
+                                           RunCase{{"16", "c", "1"}, fields({17}) + none}, RunCase{{"10", "e", "5"}, none},
+                                           RunCase{{"0", "e", "7"}, fields({2, 3, 5, 7}) + none},
+                                           RunCase{{"0", "e", "20"}, fields({2, 3, 5, 7, 11, 13, 17, 19}) + none}));
 
-INSTANTIATE_TEST_SUITE_P(
-    TopOfTheRange, Runs,
-    ::testing::Values(RunCase{{"4294967294"}, none}, RunCase{{"-1", "c", "3"}, none},
-                      RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + none},
-                      RunCase{{"4294967286", "e", "4294967295"}, fields({4294967291}) + none},
-                      RunCase{{"4294967280"}, fields({4294967291}) + none},
-                      RunCase{{"4294967000", "e", "4294967291"},
-                              fields({4294967029, 4294967087, 4294967111, 4294967143, 4294967161,
-                                      4294967189, 4294967197, 4294967231, 4294967279,
-                                      4294967291}) +
-                                  none}));
+INSTANTIATE_TEST_SUITE_P(TopOfTheRange, Runs,
+                         ::testing::Values(RunCase{{"4294967294"}, none}, RunCase{{"-1", "c", "3"}, none},
+                                           RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + none},
+                                           RunCase{{"4294967286", "e", "4294967295"}, fields({4294967291}) + none},
+                                           RunCase{{"4294967280"}, fields({4294967291}) + none},
+                                           RunCase{{"4294967000", "e", "4294967291"},
+                                                   fields({4294967029, 4294967087, 4294967111, 4294967143, 4294967161,
+                                                           4294967189, 4294967197, 4294967231, 4294967279, 4294967291}) +
+                                                       none}));
 
 TEST(Keys, AKeyEndsAnEndlessRunAfterThePassThatSawIt) {
     RecordingServices services;
@@ -104,11 +95,10 @@ TEST(Keys, AKeyEndsACountedRunEarly) {
 TEST(Keys, AnEndingValueOfZeroRunsUntilAKey) {
     RecordingServices services;
     services.key_at_poll = 20;
-    EXPECT_EQ(run({"1", "e", "0"}, services).output,
-              banner +
-                  fields({2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59,
-                          61, 67, 71, 73, 79, 83, 89, 97, 101, 103}) +
-                  none);
+    EXPECT_EQ(run({"1", "e", "0"}, services).output, banner +
+                                                         fields({2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,  41, 43,
+                                                                 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103}) +
+                                                         none);
 }
 
 // The fields of the primes of [from, to], from a sieve that shares nothing

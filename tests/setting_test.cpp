@@ -27,16 +27,15 @@ TEST_P(ThreadsSetting, ReadsByTheRule) {
     EXPECT_EQ(read_threads_setting(setting, usable), threads) << (setting ? setting : "(unset)");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ThreadsSetting,
-    ::testing::Values(SettingCase{nullptr, 15, 15}, SettingCase{nullptr, 2000, 1024}, SettingCase{nullptr, 0, 1},
-                      SettingCase{"1", 15, 1}, SettingCase{"16", 15, 16}, SettingCase{"007", 15, 7},
-                      SettingCase{"1024", 15, 1024}, SettingCase{"1025", 15, 1024},
-                      SettingCase{"99999999999999999999", 15, 1024}, SettingCase{"0", 15, std::nullopt},
-                      SettingCase{"", 15, 15}, SettingCase{"-1", 15, std::nullopt},
-                      SettingCase{"+2", 15, std::nullopt}, SettingCase{" 2", 15, std::nullopt},
-                      SettingCase{"2 ", 15, std::nullopt}, SettingCase{"2.5", 15, std::nullopt},
-                      SettingCase{"two", 15, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Cases, ThreadsSetting,
+                         ::testing::Values(SettingCase{nullptr, 15, 15}, SettingCase{nullptr, 2000, 1024},
+                                           SettingCase{nullptr, 0, 1}, SettingCase{"1", 15, 1}, SettingCase{"16", 15, 16},
+                                           SettingCase{"007", 15, 7}, SettingCase{"1024", 15, 1024},
+                                           SettingCase{"1025", 15, 1024}, SettingCase{"99999999999999999999", 15, 1024},
+                                           SettingCase{"0", 15, std::nullopt}, SettingCase{"", 15, 15},
+                                           SettingCase{"-1", 15, std::nullopt}, SettingCase{"+2", 15, std::nullopt},
+                                           SettingCase{" 2", 15, std::nullopt}, SettingCase{"2 ", 15, std::nullopt},
+                                           SettingCase{"2.5", 15, std::nullopt}, SettingCase{"two", 15, std::nullopt}));
 
 std::string printed(std::uint32_t value) {
     char text[32];
@@ -62,8 +61,8 @@ TEST(Fields, AreWhatPrintfWrites) {
     for (std::uint32_t first : {4'294'967'295u, 10'000u, 19'999u, 9'999u, 0u}) {
         ASSERT_EQ(std::string(AscendingFields().next(first).text()), printed(first));
     }
-    for (std::uint64_t v : {9'999ull, 10'000ull, 10'001ull, 9'999ull, 0ull, 4'294'967'295ull, 10'000ull, 19'999ull,
-                            20'000ull, 5ull}) {
+    for (std::uint64_t v :
+         {9'999ull, 10'000ull, 10'001ull, 9'999ull, 0ull, 4'294'967'295ull, 10'000ull, 19'999ull, 20'000ull, 5ull}) {
         check(v);
     }
 }

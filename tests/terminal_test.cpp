@@ -42,8 +42,7 @@ TEST(Terminal, SignalsThatEndTheRunGiveTheModesBack) {
         PtyJob job({"100"});
         ASSERT_TRUE(job.await_screen("101"));
         job.send_signal(sig);
-        EXPECT_EQ(job.await_report(), "ended status=-1 signal=" + std::to_string(sig) +
-                                          " modes=shell pending= touched=0");
+        EXPECT_EQ(job.await_report(), "ended status=-1 signal=" + std::to_string(sig) + " modes=shell pending= touched=0");
     }
 }
 

@@ -1,20 +1,21 @@
+#include "wheel/wheel.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <cstdint>
 #include <numeric>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "sieve.hpp"
 #include "wheel/divisors.hpp"
 #include "wheel/lookahead.hpp"
-#include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
 namespace {
@@ -49,18 +50,15 @@ TEST_P(Placing, LandsOnTheFirstWheelNumberNotBelowTheStart) {
     EXPECT_EQ(placed->position % spokes, index);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Placing,
-    ::testing::Values(PlaceCase{17, 17, 0}, PlaceCase{101, 101, 19}, PlaceCase{99, 101, 19},
-                      PlaceCase{30029, 30029, 5758}, PlaceCase{30031, 30031, 5759},
-                      PlaceCase{30035, 30047, 0}, PlaceCase{120121, 120121, 5759}, PlaceCase{120120, 120121, 5759},
-                      PlaceCase{0, 17, 0},
-                      PlaceCase{120123, 120137, 0}, PlaceCase{4294967290u, 4294967291u, 3188},
-                      PlaceCase{4294967293u, 4294967293u, 3189}));
+INSTANTIATE_TEST_SUITE_P(Cases, Placing,
+                         ::testing::Values(PlaceCase{17, 17, 0}, PlaceCase{101, 101, 19}, PlaceCase{99, 101, 19},
+                                           PlaceCase{30029, 30029, 5758}, PlaceCase{30031, 30031, 5759},
+                                           PlaceCase{30035, 30047, 0}, PlaceCase{120121, 120121, 5759},
+                                           PlaceCase{120120, 120121, 5759}, PlaceCase{0, 17, 0},
+                                           PlaceCase{120123, 120137, 0}, PlaceCase{4294967290u, 4294967291u, 3188},
+                                           PlaceCase{4294967293u, 4294967293u, 3189}));
 
-TEST(Placing, FindsNothingAboveTheLastWheelNumberOfTheRange) {
-    EXPECT_FALSE(place(4294967295u).has_value());
-}
+TEST(Placing, FindsNothingAboveTheLastWheelNumberOfTheRange) { EXPECT_FALSE(place(4294967295u).has_value()); }
 
 TEST(Stepping, FollowsTheWheelAcrossATurn) {
     auto c = *place(30029);
@@ -137,16 +135,15 @@ TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
         std::uint32_t last;
     };
     auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
-    for (Walk const walk : {Walk{17, 1000}, Walk{17, 3'000'000}, Walk{2'000'000'000, 2'000'500'000},
-                            Walk{4'294'000'000u, 4'294'967'295u}}) {
+    for (Walk const walk :
+         {Walk{17, 1000}, Walk{17, 3'000'000}, Walk{2'000'000'000, 2'000'500'000}, Walk{4'294'000'000u, 4'294'967'295u}}) {
         auto const first = *place(walk.start);
         auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
         for (unsigned threads : {1u, 3u, 16u}) {
             Lookahead verdicts(first, walk.last, threads, start_thread);
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start])
-                    << c.value << " on " << threads << " threads";
+                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start]) << c.value << " on " << threads << " threads";
             } while (step(c) && c.value <= walk.last);
         }
     }
@@ -239,9 +236,9 @@ TEST(Lookahead, ALikelyWalkHoldsItsPrimesWithLittleToSpare) {
         std::uint32_t from;
         std::uint64_t primes;
     };
-    for (Case const walk : {Case{17, 1}, Case{17, 100}, Case{17, 20'000}, Case{17, 200'000},
-                            Case{1'000'000, 20'000}, Case{2'000'000'000, 1}, Case{2'000'000'000, 20'000},
-                            Case{4'000'000'000u, 100}, Case{4'000'000'000u, 20'000}}) {
+    for (Case const walk :
+         {Case{17, 1}, Case{17, 100}, Case{17, 20'000}, Case{17, 200'000}, Case{1'000'000, 20'000}, Case{2'000'000'000, 1},
+          Case{2'000'000'000, 20'000}, Case{4'000'000'000u, 100}, Case{4'000'000'000u, 20'000}}) {
         // Below 2^32 the primes are on average fewer than 23 apart.
         std::uint64_t const end = std::min(std::uint64_t{1} << 32, walk.from + walk.primes * 30 + 10'000);
         auto const primes = testing::sieve_window(walk.from, end);
@@ -288,12 +285,10 @@ TEST(Psqrt, IsTheIntegerSquareRootAroundEverySquare) {
 }
 
 TEST(Test, NamedVerdicts) {
-    for (std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 4000000007u, 4000000009u,
-                            4294967291u}) {
+    for (std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 4000000007u, 4000000009u, 4294967291u}) {
         EXPECT_TRUE(is_prime(p)) << p;
     }
-    for (std::uint32_t n : {0u, 1u, 4u, 9u, 15u, 289u, 323u, 4294967293u, 4294967295u,
-                            65521u * 65521u, 65519u * 65521u}) {
+    for (std::uint32_t n : {0u, 1u, 4u, 9u, 15u, 289u, 323u, 4294967293u, 4294967295u, 65521u * 65521u, 65519u * 65521u}) {
         EXPECT_FALSE(is_prime(n)) << n;
     }
 }
@@ -348,8 +343,14 @@ TEST_P(TestAgainstSieve, EveryKernelGivesTheSieveVerdictOnEveryValue) {
 // the products of the other divisors come closest to the comparison.
 TEST(Kernels, FindEveryTrialDivisorAsTheSmallestFactor) {
     auto const& d = trial_divisors.divisor;
-    auto next_prime = [](std::uint64_t n) { while (!testing::is_prime(n)) ++n; return n; };
-    auto previous_prime = [](std::uint64_t n) { while (!testing::is_prime(n)) --n; return n; };
+    auto next_prime = [](std::uint64_t n) {
+        while (!testing::is_prime(n)) ++n;
+        return n;
+    };
+    auto previous_prime = [](std::uint64_t n) {
+        while (!testing::is_prime(n)) --n;
+        return n;
+    };
     for (auto const& [name, kernel] : kernels()) {
         for (std::uint32_t divisor : d) {
             for (std::uint64_t cofactor : {next_prime(divisor), previous_prime(0xffffffffu / divisor)}) {
@@ -385,8 +386,7 @@ TEST(Kernels, CountTheDivisorsUpToEveryBound) {
 INSTANTIATE_TEST_SUITE_P(Windows, TestAgainstSieve,
                          ::testing::Values(Window{0, 300000}, Window{2147383648, 2147583648},
                                            Window{4292739361 - 50000, 4292739361 + 50000},
-                                           Window{4293001441 - 50000, 4293001441 + 50000},
-                                           Window{4294867296, 4294967296}));
+                                           Window{4293001441 - 50000, 4293001441 + 50000}, Window{4294867296, 4294967296}));
 
 }  // namespace
 }  // namespace tarvello::wheel

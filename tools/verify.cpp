@@ -73,8 +73,8 @@ private:
     std::atomic<std::uint64_t> disagreements_{0};
 };
 
-void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint32_t> const& primes,
-                    Report& report, std::atomic<std::uint64_t>& next, std::atomic<std::uint64_t>& done) {
+void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint32_t> const& primes, Report& report,
+                    std::atomic<std::uint64_t>& next, std::atomic<std::uint64_t>& done) {
     std::vector<std::uint8_t> is_prime;
     for (;;) {
         std::uint64_t const start = next.fetch_add(segment_size);
@@ -217,8 +217,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < cores; ++i) {
-        workers.emplace_back(check_verdicts, from, to, std::cref(primes), std::ref(report), std::ref(next),
-                             std::ref(done));
+        workers.emplace_back(check_verdicts, from, to, std::cref(primes), std::ref(report), std::ref(next), std::ref(done));
     }
     // A progress line rewritten in place is for a watcher: in a log it
     // would be one long line.
@@ -230,7 +229,6 @@ int main(int argc, char** argv) {
     for (auto& worker : workers) worker.join();
     double const seconds = std::chrono::duration<double>(Clock::now() - began).count();
     if (watched) std::fprintf(stderr, "\n");
-    std::printf("%" PRIu64 " values checked, %" PRIu64 " disagreements, %.1f s\n", total,
-                report.disagreements(), seconds);
+    std::printf("%" PRIu64 " values checked, %" PRIu64 " disagreements, %.1f s\n", total, report.disagreements(), seconds);
     return report.disagreements() == 0 ? 0 : 1;
 }

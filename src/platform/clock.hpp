@@ -8,9 +8,7 @@ namespace tarvello::platform {
 
 // 1,573,040 ticks a day = 98,315 ticks per 5,400 s. Counting in microseconds,
 // us x 98,315 stays below 2^64 for almost six years of running.
-constexpr std::uint64_t ticks_from_microseconds(std::uint64_t us) {
-    return us * 98'315 / 5'400'000'000;
-}
+constexpr std::uint64_t ticks_from_microseconds(std::uint64_t us) { return us * 98'315 / 5'400'000'000; }
 
 static_assert(ticks_from_microseconds(86'400'000'000) == 1'573'040);
 

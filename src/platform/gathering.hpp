@@ -25,7 +25,7 @@ namespace tarvello::platform {
 
 template <class Sink>
 concept GatheringSink = requires(Sink& sink, std::string_view text) {
-    sink.write(text);  // writes all of text, or ends the process
+    sink.write(text);                                               // writes all of text, or ends the process
     { sink.microseconds() } -> std::convertible_to<std::uint64_t>;  // a clock that never falls
 };
 
@@ -71,9 +71,7 @@ public:
 
     // For a handler that ends the process: what is gathered, whole, and
     // then nothing.
-    std::string_view complete() const {
-        return {text_.data(), used_.load(std::memory_order_acquire)};
-    }
+    std::string_view complete() const { return {text_.data(), used_.load(std::memory_order_acquire)}; }
     void forget() { used_.store(0, std::memory_order_release); }
 
     // For GatheredFields, which copies fields in itself.

@@ -16,7 +16,8 @@ namespace tarvello::platform {
 class KeyLookCountdown {
 public:
     bool due() {
-        if (--until_look_ != 0) [[likely]] return false;
+        if (--until_look_ != 0) [[likely]]
+            return false;
         until_look_ = passes_per_look;
         return true;
     }

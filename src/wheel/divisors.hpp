@@ -84,8 +84,8 @@ constexpr std::size_t trial_divisors_upto(std::uint32_t x) {
     }
     return low;
 }
-static_assert(trial_divisors_upto(16) == 0 && trial_divisors_upto(17) == 1 &&
-              trial_divisors_upto(18) == 1 && trial_divisors_upto(19) == 2);
+static_assert(trial_divisors_upto(16) == 0 && trial_divisors_upto(17) == 1 && trial_divisors_upto(18) == 1 &&
+              trial_divisors_upto(19) == 2);
 static_assert(trial_divisors_upto(65'535) == trial_divisor_count);
 
 }  // namespace tarvello::wheel

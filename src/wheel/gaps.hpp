@@ -20,8 +20,7 @@ inline constexpr std::size_t spokes = 1 * 2 * 4 * 6 * 10 * 12;
 inline constexpr std::uint32_t first_spoke = 17;
 
 constexpr bool coprime_to_modulus(std::uint32_t n) {
-    return n % 2 != 0 && n % 3 != 0 && n % 5 != 0 && n % 7 != 0 && n % 11 != 0 &&
-           n % 13 != 0;
+    return n % 2 != 0 && n % 3 != 0 && n % 5 != 0 && n % 7 != 0 && n % 11 != 0 && n % 13 != 0;
 }
 
 // Entry i is r(i+1) - r(i), where r(0) = 17, r(1) = 19, r(2) = 23, ... are the

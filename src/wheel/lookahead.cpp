@@ -174,8 +174,7 @@ void Lookahead::start_first_helpers() {
 // A batch for each helper woken and not yet up.
 void Lookahead::wake_helpers() {
     Doorbell& work_ahead = handover_->work_ahead;
-    while (unclaimed_ahead() >= batch_ * (static_cast<std::uint64_t>(work_ahead.waking()) + 1) &&
-           work_ahead.ring_one()) {
+    while (unclaimed_ahead() >= batch_ * (static_cast<std::uint64_t>(work_ahead.waking()) + 1) && work_ahead.ring_one()) {
     }
 }
 

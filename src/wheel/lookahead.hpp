@@ -110,9 +110,9 @@ private:
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
         std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
         Ring ring;
-        Doorbell block_ready;                // the pass sleeps here
-        Doorbell work_ahead;                 // helpers sleep here
-        std::atomic<unsigned> starting{0};   // helpers started, not yet at work
+        Doorbell block_ready;               // the pass sleeps here
+        Doorbell work_ahead;                // helpers sleep here
+        std::atomic<unsigned> starting{0};  // helpers started, not yet at work
     };
 
     void take(std::uint64_t block);

@@ -34,9 +34,7 @@ struct Frame {
     std::uint64_t turn;
 };
 
-Frame frame_of(Candidate const& c) {
-    return {c.value - std::uint64_t{spoke[c.position % spokes]}, c.position / spokes};
-}
+Frame frame_of(Candidate const& c) { return {c.value - std::uint64_t{spoke[c.position % spokes]}, c.position / spokes}; }
 
 }  // namespace
 

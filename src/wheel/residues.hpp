@@ -22,9 +22,7 @@ constexpr std::array<std::uint64_t, (modulus + 63) / 64> make_coprime_residues()
 
 inline constexpr auto coprime_residues = make_coprime_residues();
 
-constexpr bool coprime_residue(std::uint32_t r) {
-    return (coprime_residues[r / 64] >> (r % 64) & 1) != 0;
-}
+constexpr bool coprime_residue(std::uint32_t r) { return (coprime_residues[r / 64] >> (r % 64) & 1) != 0; }
 
 constexpr std::size_t coprime_residue_count() {
     std::size_t count = 0;

@@ -6,8 +6,7 @@
 #define TARVELLO_PRAGMA(text) _Pragma(#text)
 
 #if defined(__clang__)
-#define TARVELLO_TARGET_BEGIN(isa) \
-    TARVELLO_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+#define TARVELLO_TARGET_BEGIN(isa) TARVELLO_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
 #define TARVELLO_TARGET_END TARVELLO_PRAGMA(clang attribute pop)
 #else
 #define TARVELLO_TARGET_BEGIN(isa) TARVELLO_PRAGMA(GCC push_options) TARVELLO_PRAGMA(GCC target(isa))

@@ -14,9 +14,7 @@ namespace tarvello::wheel {
 // sqrt(p) lies below q + 1 by more than 1 / (2q + 2) > 2^-17 (q < 2^16),
 // while a double near 2^16 has a spacing of 2^-36: rounding cannot carry the
 // result up to q + 1, and truncation gives q.
-std::uint32_t psqrt(std::uint32_t p) {
-    return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(p)));
-}
+std::uint32_t psqrt(std::uint32_t p) { return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(p))); }
 
 namespace {
 
@@ -62,16 +60,14 @@ void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::s
 }
 
 void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
-                   Workspace& workspace) {
+                      Workspace& workspace) {
     std::fill_n(prime, count, false);
     std::size_t begin = 0;
     while (begin < count) {
         // Candidates ascend, so those that fit a batch from begin come first.
         std::uint32_t const* const limit = candidate + std::min(count, begin + max_batch);
-        std::uint32_t const* const end =
-            std::partition_point(candidate + begin + 1, limit, [&](std::uint32_t next) {
-                return fits_batch(candidate[begin], next);
-            });
+        std::uint32_t const* const end = std::partition_point(
+            candidate + begin + 1, limit, [&](std::uint32_t next) { return fits_batch(candidate[begin], next); });
         std::size_t const length = static_cast<std::size_t>(end - candidate) - begin;
         find_primes(candidate + begin, length, prime, begin, workspace);
         begin += length;

@@ -65,6 +65,6 @@ void mark_primes(std::uint32_t const* candidate, std::size_t count, bool* prime,
 bool is_prime_with(Kernel find_primes, std::uint32_t p);
 void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime);
 void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
-                   Workspace& workspace);
+                      Workspace& workspace);
 
 }  // namespace tarvello::wheel

@@ -32,9 +32,7 @@ inline std::string fields(std::initializer_list<std::uint32_t> primes) {
     return text;
 }
 
-inline std::string report(std::uint32_t ticks) {
-    return "\nElapsed clock ticks: " + std::to_string(ticks) + " ";
-}
+inline std::string report(std::uint32_t ticks) { return "\nElapsed clock ticks: " + std::to_string(ticks) + " "; }
 
 inline std::string usage(std::string const& name) {
     return "Format: " + name +

@@ -25,7 +25,7 @@ public:
     std::optional<std::size_t> key_at_poll;  // 0: waiting at the first poll
     std::uint32_t ticks = 0;                 // the next clock reading
     std::uint32_t ticks_per_reading = 0;
-    unsigned run_threads = 1;                // threads the run may use
+    unsigned run_threads = 1;  // threads the run may use
     // From this helper on (1: the first), the system refuses to start one.
     std::optional<unsigned> refuse_helper_from;
     std::atomic<unsigned> helpers_asked{0};

@@ -1,10 +1,10 @@
 // The Windows keyboard query on recorded console input: which events are
 // keystrokes, and that the query finds one among the others and takes none.
+#include "platform/windows/keyboard.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/windows/keyboard.hpp"
 
 namespace tarvello::platform {
 namespace {
@@ -39,20 +39,16 @@ TEST_P(Keystroke, IsWhatAProgramReadingTheConsoleWouldReceive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, Keystroke,
-    ::testing::Values(EventCase{"a", key(true, 'A', L'a'), true}, EventCase{"Enter", key(true, VK_RETURN, L'\r'), true},
-                      EventCase{"Escape", key(true, VK_ESCAPE, 0x1b), true},
-                      EventCase{"Left", key(true, VK_LEFT, 0), true}, EventCase{"Home", key(true, VK_HOME, 0), true},
-                      EventCase{"Delete", key(true, VK_DELETE, 0), true}, EventCase{"F1", key(true, VK_F1, 0), true},
-                      EventCase{"F12", key(true, VK_F12, 0), true},
-                      EventCase{"a released", key(false, 'A', L'a'), false},
-                      EventCase{"Shift", key(true, VK_SHIFT, 0), false},
-                      EventCase{"Ctrl", key(true, VK_CONTROL, 0), false},
-                      EventCase{"Alt", key(true, VK_MENU, 0), false},
-                      EventCase{"Caps Lock", key(true, VK_CAPITAL, 0), false},
-                      EventCase{"left Shift", key(true, VK_LSHIFT, 0), false},
-                      EventCase{"mouse", event(MOUSE_EVENT), false}, EventCase{"focus", event(FOCUS_EVENT), false},
-                      EventCase{"menu", event(MENU_EVENT), false},
-                      EventCase{"window size", event(WINDOW_BUFFER_SIZE_EVENT), false}));
+    ::testing::Values(
+        EventCase{"a", key(true, 'A', L'a'), true}, EventCase{"Enter", key(true, VK_RETURN, L'\r'), true},
+        EventCase{"Escape", key(true, VK_ESCAPE, 0x1b), true}, EventCase{"Left", key(true, VK_LEFT, 0), true},
+        EventCase{"Home", key(true, VK_HOME, 0), true}, EventCase{"Delete", key(true, VK_DELETE, 0), true},
+        EventCase{"F1", key(true, VK_F1, 0), true}, EventCase{"F12", key(true, VK_F12, 0), true},
+        EventCase{"a released", key(false, 'A', L'a'), false}, EventCase{"Shift", key(true, VK_SHIFT, 0), false},
+        EventCase{"Ctrl", key(true, VK_CONTROL, 0), false}, EventCase{"Alt", key(true, VK_MENU, 0), false},
+        EventCase{"Caps Lock", key(true, VK_CAPITAL, 0), false}, EventCase{"left Shift", key(true, VK_LSHIFT, 0), false},
+        EventCase{"mouse", event(MOUSE_EVENT), false}, EventCase{"focus", event(FOCUS_EVENT), false},
+        EventCase{"menu", event(MENU_EVENT), false}, EventCase{"window size", event(WINDOW_BUFFER_SIZE_EVENT), false}));
 
 // The recorded input buffer, and how often it was looked at.
 std::vector<INPUT_RECORD> recorded;

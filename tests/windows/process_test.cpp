@@ -132,17 +132,17 @@ TEST_P(Process, WritesExactlyItsTextWithWindowsLineEnds) {
     EXPECT_EQ(ended.status, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Process,
-    ::testing::Values(RunCase{{}, usage(binary_path())}, RunCase{{"5", "x", "3"}, "Wrong arguments"},
-                      RunCase{{"5", "e"}, "Wrong arguments"}, RunCase{{"5", ""}, "Wrong arguments"},
-                      RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
-                      RunCase{{"  +100", "count", "2"}, fields({101, 103}) + reported},
-                      RunCase{{"0", "e", "30"}, fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
-                      RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
-                      RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
-                      RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
-                      RunCase{{"4294967295"}, reported}));
+INSTANTIATE_TEST_SUITE_P(Cases, Process,
+                         ::testing::Values(RunCase{{}, usage(binary_path())}, RunCase{{"5", "x", "3"}, "Wrong arguments"},
+                                           RunCase{{"5", "e"}, "Wrong arguments"}, RunCase{{"5", ""}, "Wrong arguments"},
+                                           RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
+                                           RunCase{{"  +100", "count", "2"}, fields({101, 103}) + reported},
+                                           RunCase{{"0", "e", "30"},
+                                                   fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
+                                           RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
+                                           RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
+                                           RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
+                                           RunCase{{"4294967295"}, reported}));
 
 TEST(Keyboard, AByteInAPipeEndsAnEndlessRunAfterTheFirstPass) {
     Pipe input;
@@ -187,8 +187,8 @@ TEST(Output, AFailedWriteIsNamedWithStatusOne) {
     ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
     ASSERT_NE(GetTempFileNameA(folder, "trv", 0, name), 0u);
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE const read_only = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                         OPEN_EXISTING, 0, nullptr);
+    HANDLE const read_only =
+        CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(read_only, INVALID_HANDLE_VALUE);
     Ended const ended = run({"100", "c", "5"}, nullptr, read_only);
     CloseHandle(read_only);

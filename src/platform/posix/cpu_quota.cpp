@@ -61,9 +61,9 @@ bool has_item(std::string_view list, std::string_view item) {
 std::string unescape(std::string_view path) {
     std::string plain;
     for (std::size_t i = 0; i < path.size(); ++i) {
-        bool const octal = path[i] == '\\' && i + 3 < path.size() &&
-                           std::all_of(path.begin() + i + 1, path.begin() + i + 4,
-                                       [](char c) { return c >= '0' && c <= '7'; });
+        bool const octal =
+            path[i] == '\\' && i + 3 < path.size() &&
+            std::all_of(path.begin() + i + 1, path.begin() + i + 4, [](char c) { return c >= '0' && c <= '7'; });
         if (octal) {
             plain += static_cast<char>((path[i + 1] - '0') * 64 + (path[i + 2] - '0') * 8 + (path[i + 3] - '0'));
             i += 3;
@@ -99,7 +99,8 @@ std::vector<Hierarchy> find_hierarchies(std::string_view cgroup, std::string_vie
         std::string_view const controllers = line.substr(first + 1, second - first - 1);
         bool const v2 = line.substr(0, first) == "0" && controllers.empty();
         if (!v2 && !has_item(controllers, "cpu")) continue;
-        if (auto const mount = find_mount(mountinfo, v2)) found.push_back({v2, *mount, std::string(line.substr(second + 1))});
+        if (auto const mount = find_mount(mountinfo, v2))
+            found.push_back({v2, *mount, std::string(line.substr(second + 1))});
     }
     return found;
 }

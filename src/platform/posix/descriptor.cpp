@@ -22,7 +22,7 @@ void wait_until_writable(int fd) {
 }  // namespace
 
 bool is_stream(int fd) {
-    struct stat info {};
+    struct stat info{};
     return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 

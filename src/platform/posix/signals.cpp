@@ -38,7 +38,7 @@ sigset_t handled_signals() {
 }
 
 void install(int sig, void (*handler)(int), int flags) {
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = handler;
     action.sa_mask = handled_signals();
     action.sa_flags = flags;
@@ -46,7 +46,7 @@ void install(int sig, void (*handler)(int), int flags) {
 }
 
 void set_default(int sig) {
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
@@ -96,7 +96,7 @@ void on_continue(int) {
 }
 
 bool ignored(int sig) {
-    struct sigaction current {};
+    struct sigaction current{};
     sigaction(sig, nullptr, &current);
     return current.sa_handler == SIG_IGN;
 }

@@ -1,16 +1,16 @@
 // Threads on POSIX: how many processors, and helpers that take no signals.
 #include "threads.hpp"
 
-#include "cpu_quota.hpp"
-#include "services.hpp"
-#include "platform/system.hpp"
-
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <optional>
+
+#include "cpu_quota.hpp"
+#include "platform/system.hpp"
+#include "services.hpp"
 
 namespace tarvello::platform {
 

@@ -25,9 +25,9 @@ DWORD write_all(HANDLE handle, std::string_view text) noexcept {
 
 std::string system_message(DWORD error) {
     char* text = nullptr;
-    DWORD const length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    DWORD const length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     if (length == 0 || text == nullptr) return "error " + std::to_string(error);
     std::string message(text, length);
     LocalFree(text);

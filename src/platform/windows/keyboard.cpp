@@ -8,8 +8,7 @@ namespace tarvello::platform {
 namespace {
 
 bool navigation_or_function_key(WORD key) {
-    return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE ||
-           (key >= VK_F1 && key <= VK_F24);
+    return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE || (key >= VK_F1 && key <= VK_F24);
 }
 
 // More events than this waiting, all of them no keystrokes (a mouse moved a

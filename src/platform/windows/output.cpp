@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "handle.hpp"
 #include "exit_status.hpp"
+#include "handle.hpp"
 
 namespace tarvello::platform {
 

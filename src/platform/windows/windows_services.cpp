@@ -7,8 +7,7 @@
 
 namespace tarvello::platform {
 
-WindowsServices::WindowsServices(unsigned threads)
-    : keyboard_(GetStdHandle(STD_INPUT_HANDLE)), threads_(threads) {
+WindowsServices::WindowsServices(unsigned threads) : keyboard_(GetStdHandle(STD_INPUT_HANDLE)), threads_(threads) {
     start_output();
 }
 

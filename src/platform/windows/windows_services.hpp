@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "keyboard.hpp"
-#include "platform/clock.hpp"
 #include "output.hpp"
+#include "platform/clock.hpp"
 #include "platform/passes.hpp"
 #include "services.hpp"
 
