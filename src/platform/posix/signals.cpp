@@ -7,10 +7,11 @@
 #include <array>
 #include <cerrno>
 
+#include "exit_status.hpp"
 // The signals and the output need each other, and each uses only the
 // other's header: a handler that ends the process writes what is gathered
-// first, and a flush says when it is writing, so that a signal waits for it
-// (output.cpp).
+// first, and a write says when it is under way, so that a signal waits for
+// it (output.cpp).
 #include "output.hpp"
 #include "terminal.hpp"
 
@@ -146,7 +147,7 @@ bool signal_waiting() { return waiting_signal != 0; }
 void end_by_signal(int sig) {
     restore_shell_modes();
     raise_unhandled(sig);
-    _exit(128 + sig);  // only if sig could not end the process
+    _exit(exit_status::by_signal(sig));
 }
 
 void prepare_exit() {

@@ -14,10 +14,6 @@ namespace tarvello::platform {
 
 namespace {
 
-// How Windows programs end on Ctrl-C, as a console user and a calling batch
-// file expect.
-constexpr UINT control_c_exit = 0xC000013AU;
-
 HANDLE output = INVALID_HANDLE_VALUE;
 
 [[noreturn]] void fail_output(DWORD error) {
@@ -59,7 +55,7 @@ BOOL WINAPI on_control(DWORD event) {
             std::unique_lock lock(output_mutex, std::defer_lock);
             for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries) Sleep(2);
             if (lock.owns_lock()) write_all(output, gathered_output.complete());
-            ExitProcess(control_c_exit);
+            ExitProcess(exit_status::windows_control_c);
         }
         default:
             return FALSE;
