@@ -2,11 +2,13 @@
 """The analysis of bench/compare.sh, from the repository's root: checks that
 tarvello on every number of threads, its yardstick and Debian's sieves list
 the same primes, then prints the tables of wall and processor times and of
-the kernels' rates.
-    bench/compare.py RUNS"""
-import json, os, platform, resource, statistics, subprocess, sys, time
+the kernels' rates, and draws the wall times against threads as an SVG plot
+(with gnuplot, when it is installed).
+    bench/compare.py RUNS PLOT.svg"""
+import json, os, platform, resource, shutil, statistics, subprocess, sys, time
 
 runs = int(sys.argv[1])
+plot_path = sys.argv[2]
 tarvello = "build/release/tarvello"
 yardstick = "build/release/bench/tarvello_yardstick"
 bench = "build/release/bench/tarvello_bench"
@@ -70,9 +72,11 @@ for name, start, switch, value in cases:
 
 cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")),
            platform.processor())
+commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], stdout=subprocess.PIPE, text=True).stdout.strip()
+machine = f"{cpu}, {usable} usable processors, Linux {platform.release()}, at {commit or 'an unknown commit'}"
 print(f"Median wall time of {runs} runs (the whole range: 1 run), ms, each followed by the median "
       f"processor time of the same runs (user + system, all threads; cpu); standard input and output "
-      f"/dev/null. {cpu}, {usable} usable processors, Linux {platform.release()}.\n")
+      f"/dev/null. {machine}.\n")
 heads = " | ".join(f"{n} thread{'s' if n > 1 else ''} | cpu" for n in thread_counts)
 print(f"| run | {heads} | yardstick | bsdgames primes | cpu | primesieve | cpu | primesieve / tarvello |")
 print("|---|" + "---:|" * (2 * len(thread_counts) + 6))
@@ -95,3 +99,26 @@ for k in kernels:
     rate = {int(r["name"].split("/")[1]): r.get("checks/s", 0) for r in results
             if r["name"].split("/")[0] == "BM_primes_" + k}
     print(f"| {k} | " + " | ".join(f"{rate[s] / 1e9:.1f}" for s in starts) + " |")
+
+def draw(path):
+    """One panel a run: tarvello's wall time against threads, the sieves as level lines."""
+    if shutil.which("gnuplot") is None:
+        print(f"\nNo plot: gnuplot is not installed (apt-get install gnuplot-nox).", file=sys.stderr)
+        return
+    script = [f"set terminal svg size 960,720 dynamic font 'sans,11'", f"set output '{path}'",
+              f"set multiplot layout 2,2 title 'Wall time against threads ({machine})' font 'sans,10'",
+              "set logscale x 2", "set xlabel 'threads'", "set ylabel 'ms'", "set yrange [0:*]",
+              "set key top right", "set grid"]
+    for run, t, _, b, s in rows:
+        script.append(f"set title '{run.split('` (')[0].strip('`')}'")
+        script.append(f"set xrange [1:{thread_counts[-1]}]")
+        points = "\n".join(f"{n} {x[0]:.3f}" for n, x in zip(thread_counts, t))
+        script.append("$tarvello << EOD\n" + points + "\nEOD")
+        script.append(f"plot $tarvello with linespoints lw 2 title 'tarvello', "
+                      f"{s[0]:.3f} with lines dt 2 title 'primesieve -p', "
+                      f"{b[0]:.3f} with lines dt 3 title 'bsdgames primes'")
+    script.append("unset multiplot")
+    subprocess.run(["gnuplot"], input="\n".join(script) + "\n", text=True, check=True)
+    print(f"\nThe plot: {path}")
+
+draw(plot_path)

@@ -4,9 +4,10 @@
 # primes, and prints two tables (bench/compare.py): median wall times of
 # whole runs on 1, 2, 4, 8 and all threads beside the others, each with the
 # processor time (user and system, on all threads) that the same runs took,
-# and the checks per second of each kernel. Run from anywhere, with the
-# sieves installed (apt-get install primesieve bsdgames; .ci/run installs
-# them).
+# and the checks per second of each kernel; and draws the wall times against
+# threads in doc/performance.svg (with gnuplot). Run from anywhere, with the
+# sieves and gnuplot installed (apt-get install primesieve bsdgames
+# gnuplot-nox; .ci/run installs them).
 #   bench/compare.sh [runs]   runs per program and case, 5 by default; the
 #                             whole 32-bit range is run once per column
 set -euo pipefail
@@ -21,4 +22,4 @@ fi
 cmake --preset release >/dev/null
 cmake --build --preset release --target tarvello tarvello_yardstick tarvello_bench >/dev/null
 
-python3 bench/compare.py "$runs"
+python3 bench/compare.py "$runs" doc/performance.svg

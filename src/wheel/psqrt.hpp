@@ -6,7 +6,7 @@
 
 namespace tarvello::wheel {
 
-// floor(sqrt(p)), exact for every 32-bit p (test.cpp says why).
+// floor(sqrt(p)), exact for every 32-bit p (trial_division.cpp says why).
 std::uint32_t psqrt(std::uint32_t p);
 
 }  // namespace tarvello::wheel
