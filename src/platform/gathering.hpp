@@ -130,6 +130,7 @@ private:
         write({text.data(), text.size()});
     }
 
+    // Between calls, at_ == gathered.used(): the assertion checks it.
     std::size_t at_ = gathered.used();
     // One past the last place a field may start; 0 when nothing is gathered.
     std::size_t const end_ = gathered.on() ? Gathering::capacity - field_width + 1 : 0;
