@@ -107,7 +107,8 @@ def draw(path):
         return
     script = [f"set terminal svg size 960,720 dynamic font 'sans,11'", f"set output '{path}'",
               f"set multiplot layout 2,2 title 'Wall time against threads ({machine})' font 'sans,10'",
-              "set logscale x 2", "set xlabel 'threads'", "set ylabel 'ms'", "set yrange [0:*]",
+              "set logscale x 2", f"set xtics ({', '.join(map(str, thread_counts))})",
+              "set xlabel 'threads'", "set ylabel 'ms'", "set yrange [0:*]",
               "set key top right", "set grid"]
     for run, t, _, b, s in rows:
         script.append(f"set title '{run.split('` (')[0].strip('`')}'")
