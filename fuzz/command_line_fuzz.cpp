@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     services.key_at_poll = 300;
     services.ticks_per_reading = 7;
     try {
-        tarvello::run_program(static_cast<int>(argv.size()), argv.data(), services);
+        tarvello::run_program<tarvello::ThreadedVerdicts>(static_cast<int>(argv.size()), argv.data(), services);
     } catch (RecordingServices::Exited const& exited) {
         require(exited.status == 0);
         check(services.output, argv);

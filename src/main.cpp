@@ -6,6 +6,7 @@
 #include "exit_status.hpp"
 #include "platform/platform.hpp"
 #include "program.hpp"
+#include "threaded_verdicts.hpp"
 #include "threads_setting.hpp"
 #include "wheel/kernel.hpp"
 
@@ -25,5 +26,5 @@ int main(int argc, char** argv) {
                      tarvello::wheel::runnable_kernel_names().c_str());
         return tarvello::exit_status::refused_setting;
     }
-    tarvello::run_program(argc, argv, tarvello::platform::start_services(*threads));
+    tarvello::run_program<tarvello::ThreadedVerdicts>(argc, argv, tarvello::platform::start_services(*threads));
 }

@@ -12,14 +12,15 @@
 
 namespace tarvello {
 
-// Ends the process through services.
-template <std::derived_from<Services> RunServices>
+// Ends the process through services. Verdicts: where the search gets its
+// verdicts (search.hpp).
+template <class Verdicts, std::derived_from<Services> RunServices>
 [[noreturn]] void run_program(int argc, char const* const* argv, RunServices& services) {
     services.write(messages::banner);
     Arguments const arguments = read_arguments(argc, argv);
     if (std::holds_alternative<ShowUsage>(arguments)) show_usage(argc, argv, services);
     if (std::holds_alternative<WrongArguments>(arguments)) refuse_arguments(services);
-    run_search(std::get<Request>(arguments), services);
+    run_search<Verdicts>(std::get<Request>(arguments), services);
 }
 
 }  // namespace tarvello

@@ -4,9 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <new>
 #include <optional>
 
 #include "field.hpp"
@@ -14,7 +12,6 @@
 #include "request.hpp"
 #include "services.hpp"
 #include "small_primes.hpp"
-#include "wheel/lookahead.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello {
@@ -26,13 +23,24 @@ namespace tarvello {
 // which is itself prime and is listed by the small-primes phase.
 std::uint32_t raise_even_start(std::uint32_t prime);
 
+// Where the passes get the verdict on each candidate, asked in order along
+// one walk: decided ahead on helper threads (threaded_verdicts.hpp), or on
+// the run's own thread alone (one_thread_verdicts.hpp). A source is made
+// for the walk from its first candidate to its last with
+//   Source(first, last, primes_wanted, services),
+// primes_wanted being how many primes the run may still list.
+template <class Source>
+concept VerdictSource = requires(Source& source, wheel::Candidate const& c) {
+    { source.is_prime(c) } -> std::same_as<bool>;
+};
+
 // The passes, one per candidate, until a stop rule or the top of the range;
 // last is the ending value, or the top of the range when there is none.
 // Everything the loop changes is a value of its own here: none of it has
 // its address taken, so it stays in registers across the services.
-template <std::derived_from<Services> RunServices>
+template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
 void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last, std::uint32_t listed,
-                wheel::Lookahead& verdicts, RunServices& services) {
+                Verdicts& verdicts, RunServices& services) {
     AscendingFields fields;
     auto pass_services = services_for_passes(services);
     while (listed < count_bound) {
@@ -50,7 +58,7 @@ void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std
 
 // Lists primes from the start value until the count bound, the ending value,
 // a keystroke or the top of the 32-bit range ends the run, then reports.
-template <std::derived_from<Services> RunServices>
+template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
 [[noreturn]] void run_search(Request request, RunServices& services) {
     std::uint32_t listed = 0;
     request.start = raise_even_start(request.start);
@@ -68,18 +76,10 @@ template <std::derived_from<Services> RunServices>
     // The last value a run may test: the ending value, or with none (0) the
     // top of the range, so that one comparison a pass serves both.
     std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
-    std::optional<wheel::Lookahead> verdicts;
-    try {
-        std::uint64_t const likely_length = request.count_bound == no_count_bound
-                                                ? std::numeric_limits<std::uint64_t>::max()
-                                                : wheel::likely_walk_for_primes(*placed, request.count_bound - listed);
-        verdicts.emplace(
-            *placed, last, services.threads(),
-            [&services](std::function<void()> work) { return services.start_thread(std::move(work)); }, likely_length);
-    } catch (std::bad_alloc const&) {
-        services.fail(messages::no_memory);
-    }
-    run_passes(*placed, request.count_bound, last, listed, *verdicts, services);
+    std::uint32_t const primes_wanted =
+        request.count_bound == no_count_bound ? no_count_bound : request.count_bound - listed;
+    Verdicts verdicts(*placed, last, primes_wanted, services);
+    run_passes(*placed, request.count_bound, last, listed, verdicts, services);
     quit(start_ticks, services);
 }
 

@@ -1,6 +1,7 @@
-// The services the program takes from its platform: four for the run, and
-// threads to help it. The program gets them from its caller: the platform's
-// own in tarvello itself, recording ones in the tests. The run is a template
+// The services the program takes from its platform: four for the run
+// (threaded_services.hpp adds threads to help it, where a platform has
+// them). The program gets them from its caller: the platform's own in
+// tarvello itself, recording ones in the tests. The run is a template
 // over their type, so that a platform's final class is called directly and
 // its small services inlined into the pass. None reports a failure; each
 // platform deals with its own.
@@ -9,28 +10,11 @@
 #include <concepts>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
-#include <new>
-#include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "field.hpp"
 
 namespace tarvello {
-
-// A thread doing work, or nothing when the system will not start one more
-// (a limit on threads, processes or memory).
-inline std::optional<std::thread> start_thread_if_possible(std::function<void()> work) {
-    try {
-        return std::thread(std::move(work));
-    } catch (std::system_error const&) {
-        return std::nullopt;
-    } catch (std::bad_alloc const&) {
-        return std::nullopt;
-    }
-}
 
 class Services {
 public:
@@ -45,18 +29,6 @@ public:
     // Timer ticks since program start, 1,573,040 a day (about 18.2 a
     // second), modulo 2^32. Readings never fall during a run.
     virtual std::uint32_t clock() = 0;
-
-    // How many threads the run may use to decide verdicts ahead, its own
-    // included; 1 for none besides.
-    virtual unsigned threads() { return 1; }
-
-    // Starts a helper thread of the run, or nothing when the system will not
-    // have one more (a limit on threads, processes or memory): helpers only
-    // speed a run up, so the run goes on without it. The platform may keep
-    // signals off it, so that they reach the run's own thread.
-    virtual std::optional<std::thread> start_thread(std::function<void()> work) {
-        return start_thread_if_possible(std::move(work));
-    }
 
     // Ends the process once all text is out. Never returns.
     [[noreturn]] void exit(int status) {

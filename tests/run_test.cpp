@@ -30,6 +30,14 @@ TEST_P(Runs, WriteTheSameTextOnHelperThreads) {
     EXPECT_EQ(outcome.status, 0);
 }
 
+// The same runs with verdicts decided a batch at a time on the run's own
+// thread, as on a platform without threads.
+TEST_P(Runs, WriteTheSameTextWithVerdictsOnTheRunsOwnThread) {
+    auto const outcome = run<OneThreadVerdicts>(GetParam().args);
+    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
+    EXPECT_EQ(outcome.status, 0);
+}
+
 std::string const none = report(0);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,6 +128,9 @@ TEST(Threads, ARunOfManyBlocksListsEveryPrimeOnAnyNumberOfThreads) {
         services.run_threads = threads;
         EXPECT_EQ(run({"3000000000", "e", "3003000000"}, services).output, expected) << threads << " threads";
     }
+    RecordingServices services;
+    EXPECT_EQ(run<OneThreadVerdicts>({"3000000000", "e", "3003000000"}, services).output, expected)
+        << "a batch at a time on the run's own thread";
 }
 
 // Pass 20,000 is well past the first block; every wheel number it meets

@@ -1,8 +1,9 @@
-// Choosing the test's kernel for this processor.
+// Choosing the test's kernel for this processor, and the test on it.
 #include <array>
 #include <cstdlib>
 
 #include "kernel.hpp"
+#include "wheel.hpp"
 
 namespace tarvello::wheel {
 
@@ -83,6 +84,19 @@ NamedKernel chosen_kernel() {
         if (auto const named = runnable_kernel(asked)) return *named;
     }
     return runnable_kernels().front();
+}
+
+namespace {
+
+// Chosen once, before main, and never changed.
+Kernel const kernel = chosen_kernel().kernel;
+
+}  // namespace
+
+bool is_prime(std::uint32_t p) { return is_prime_with(kernel, p); }
+
+void mark_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace) {
+    mark_primes_with(kernel, candidate, count, prime, workspace);
 }
 
 }  // namespace tarvello::wheel

@@ -1,4 +1,5 @@
-// The trial-division test: of one value, and of a batch of candidates.
+// The trial-division test, on a given kernel: of one value, and of a batch
+// of candidates.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,9 +19,6 @@ std::uint32_t psqrt(std::uint32_t p) { return static_cast<std::uint32_t>(std::sq
 
 namespace {
 
-// Chosen once, before main, and never changed.
-Kernel const kernel = chosen_kernel().kernel;
-
 constexpr std::array<std::uint32_t, 6> below_wheel{2, 3, 5, 7, 11, 13};
 
 bool prime_below_wheel(std::uint32_t p) {
@@ -39,8 +37,6 @@ bool fits_batch(std::uint32_t first, std::uint32_t next) {
 
 }  // namespace
 
-bool is_prime(std::uint32_t p) { return is_prime_with(kernel, p); }
-
 bool is_prime_with(Kernel find_primes, std::uint32_t p) {
     if (p < first_spoke) return prime_below_wheel(p);
     if (!coprime_residue(p % modulus)) return false;
@@ -48,10 +44,6 @@ bool is_prime_with(Kernel find_primes, std::uint32_t p) {
     Workspace workspace;
     find_primes(&p, 1, &verdict, 0, workspace);
     return verdict;
-}
-
-void mark_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace) {
-    mark_primes_with(kernel, candidate, count, prime, workspace);
 }
 
 void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime) {

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "one_thread_verdicts.hpp"
 #include "program.hpp"
-#include "services.hpp"
+#include "threaded_services.hpp"
+#include "threaded_verdicts.hpp"
 
 namespace tarvello::testing {
 
-class RecordingServices final : public Services {
+class RecordingServices final : public ThreadedServices {
 public:
     // Thrown where the program would end the process.
     struct Exited {
@@ -47,7 +49,7 @@ public:
     std::optional<std::thread> start_thread(std::function<void()> work) override {
         unsigned const helper = ++helpers_asked;
         if (refuse_helper_from && helper >= *refuse_helper_from) return std::nullopt;
-        return Services::start_thread(std::move(work));
+        return ThreadedServices::start_thread(std::move(work));
     }
 
 private:
@@ -63,20 +65,23 @@ struct Outcome {
     int status;
 };
 
-// Runs the program on args (without the program's name) to its end.
-inline Outcome run(std::vector<std::string> const& args, RecordingServices& services) {
+// Runs the program on args (without the program's name) to its end, with
+// verdicts from Verdicts (ahead on threads unless told otherwise).
+template <class Verdicts = ThreadedVerdicts>
+Outcome run(std::vector<std::string> const& args, RecordingServices& services) {
     std::vector<char const*> argv{"tarvello"};
     for (auto const& arg : args) argv.push_back(arg.c_str());
     try {
-        run_program(static_cast<int>(argv.size()), argv.data(), services);
+        run_program<Verdicts>(static_cast<int>(argv.size()), argv.data(), services);
     } catch (RecordingServices::Exited const& exited) {
         return {services.output, exited.status};
     }
 }
 
-inline Outcome run(std::vector<std::string> const& args) {
+template <class Verdicts = ThreadedVerdicts>
+Outcome run(std::vector<std::string> const& args) {
     RecordingServices services;
-    return run(args, services);
+    return run<Verdicts>(args, services);
 }
 
 }  // namespace tarvello::testing

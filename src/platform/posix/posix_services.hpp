@@ -9,11 +9,11 @@
 #include "output.hpp"
 #include "platform/clock.hpp"
 #include "platform/passes.hpp"
-#include "services.hpp"
+#include "threaded_services.hpp"
 
 namespace tarvello::platform {
 
-class PosixServices final : public Services {
+class PosixServices final : public ThreadedServices {
 public:
     // Starts the clock, takes the terminal on standard input if there is one
     // and handles the signals, for the life of the process.

@@ -10,7 +10,7 @@
 
 #include "cpu_quota.hpp"
 #include "platform/system.hpp"
-#include "services.hpp"
+#include "threaded_services.hpp"
 
 namespace tarvello::platform {
 

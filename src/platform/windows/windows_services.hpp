@@ -8,11 +8,11 @@
 #include "output.hpp"
 #include "platform/clock.hpp"
 #include "platform/passes.hpp"
-#include "services.hpp"
+#include "threaded_services.hpp"
 
 namespace tarvello::platform {
 
-class WindowsServices final : public Services {
+class WindowsServices final : public ThreadedServices {
 public:
     // Starts the clock, looks at standard output and input, and handles
     // Ctrl-C, for the life of the process. The console's modes are left as
