@@ -369,7 +369,7 @@ TEST_P(TestAgainstSieve, EveryKernelGivesTheSieveVerdictOnEveryValue) {
 // cofactor and with the largest that keeps the product below 2^32, where
 // the products of the other divisors come closest to the comparison.
 TEST(Kernels, FindEveryTrialDivisorAsTheSmallestFactor) {
-    auto const& d = trial_divisors.divisor;
+    auto const d = make_trial_divisors();
     auto next_prime = [](std::uint64_t n) {
         while (!testing::is_prime(n)) ++n;
         return n;
@@ -401,7 +401,7 @@ TEST(Kernels, DecideBatchesThatSpanMostOfTheRange) {
 }
 
 TEST(Kernels, CountTheDivisorsUpToEveryBound) {
-    auto const& d = trial_divisors.divisor;
+    auto const d = make_trial_divisors();
     for (std::uint32_t bound = 0; bound < 65'536; ++bound) {
         auto const expected = static_cast<std::size_t>(std::upper_bound(d.begin(), d.end(), bound) - d.begin());
         ASSERT_EQ(trial_divisors_upto(bound), expected) << bound;

@@ -1,4 +1,4 @@
-// The trial divisors: the primes from 17 to 65,521, each with its inverse
+// The trial divisors: the primes from 17 to 65,521, kept as their inverses
 // modulo 2^32. A candidate below 2^32 that none of 2 to 13 divides is
 // composite exactly when one of these up to its square root divides it.
 //
@@ -28,47 +28,55 @@ constexpr std::uint32_t inverse_mod_2_32(std::uint32_t d) {
     return x;
 }
 
-struct TrialDivisors {
-    std::array<std::uint16_t, trial_divisor_count> divisor;
-    alignas(64) std::array<std::uint32_t, trial_divisor_count> inverse;
-};
-
-// A sieve of Eratosthenes over the wheel numbers below 2^16.
-constexpr TrialDivisors make_trial_divisors() {
+// A sieve of Eratosthenes over the wheel numbers below 2^16, run at compile
+// time only: the program keeps the inverses alone.
+constexpr std::array<std::uint16_t, trial_divisor_count> make_trial_divisors() {
     std::array<bool, 65'536> composite{};
-    TrialDivisors t{};
+    std::array<std::uint16_t, trial_divisor_count> divisors{};
     std::size_t count = 0;
     for (std::uint32_t d = first_spoke; d < composite.size(); d += 2) {
         if (composite[d] || !coprime_to_modulus(d)) continue;
-        t.divisor[count] = static_cast<std::uint16_t>(d);
-        t.inverse[count] = inverse_mod_2_32(d);
-        ++count;
+        divisors[count++] = static_cast<std::uint16_t>(d);
         for (std::uint32_t m = d * d; m < composite.size(); m += 2 * d) composite[m] = true;
     }
-    return t;
+    return divisors;
 }
 
-inline constexpr TrialDivisors trial_divisors = make_trial_divisors();
+// The inverses, in the order of the divisors: 4 bytes a divisor, 26 KiB, so
+// that they stay in L1 beside a kernel's workspace (and fit, with the rest
+// of the program, in the 64 KiB of an MS-DOS .COM).
+alignas(64) inline constexpr std::array<std::uint32_t, trial_divisor_count> trial_inverses = [] {
+    std::array<std::uint32_t, trial_divisor_count> inverses{};
+    auto const divisors = make_trial_divisors();
+    for (std::size_t i = 0; i < trial_divisor_count; ++i) inverses[i] = inverse_mod_2_32(divisors[i]);
+    return inverses;
+}();
 
-// Checked apart from the sieve: the entries ascend, each is prime (no
-// prime up to its square root divides it: 2 to 13, then the entries before
-// it), and there are as many as there are primes from 17 to 65,535, so none
-// is missing.
+// A divisor is the inverse of its inverse: the few places that need the
+// divisor itself (a batch's runs and its bound, once a batch) take it back
+// from the table for a handful of multiplications.
+constexpr std::uint32_t trial_divisor(std::size_t i) { return inverse_mod_2_32(trial_inverses[i]); }
+
+// Checked apart from the sieve: the divisors taken back from the inverses
+// ascend, each is prime (no prime up to its square root divides it: 2 to
+// 13, then the divisors before it), each times its inverse is 1, and there
+// are as many as there are primes from 17 to 65,535, so none is missing.
 constexpr bool every_divisor_is_the_next_prime() {
     std::uint32_t previous = 13;
     for (std::size_t i = 0; i < trial_divisor_count; ++i) {
-        std::uint32_t const d = trial_divisors.divisor[i];
-        if (d <= previous || !coprime_to_modulus(d)) return false;
-        for (std::size_t j = 0; j < i && std::uint32_t{trial_divisors.divisor[j]} * trial_divisors.divisor[j] <= d; ++j) {
-            if (d % trial_divisors.divisor[j] == 0) return false;
+        std::uint32_t const d = trial_divisor(i);
+        if (d <= previous || d > 65'535 || !coprime_to_modulus(d)) return false;
+        for (std::size_t j = 0; j < i && trial_divisor(j) * trial_divisor(j) <= d; ++j) {
+            if (d % trial_divisor(j) == 0) return false;
         }
-        if (d * trial_divisors.inverse[i] != 1) return false;
+        if (d * trial_inverses[i] != 1) return false;
         previous = d;
     }
     return true;
 }
-static_assert(trial_divisors.divisor.front() == 17 && trial_divisors.divisor.back() == 65'521);
-static_assert(sizeof(TrialDivisors) <= 40 * 1024, "the inverses stay in L1");
+static_assert(every_divisor_is_the_next_prime());
+static_assert(trial_divisor(0) == 17 && trial_divisor(trial_divisor_count - 1) == 65'521);
+static_assert(sizeof trial_inverses <= 26 * 1024, "the inverses stay in L1 beside a workspace");
 
 // The number of trial divisors d with d <= x.
 constexpr std::size_t trial_divisors_upto(std::uint32_t x) {
@@ -76,7 +84,7 @@ constexpr std::size_t trial_divisors_upto(std::uint32_t x) {
     std::size_t high = trial_divisor_count;
     while (low < high) {
         std::size_t const middle = (low + high) / 2;
-        if (trial_divisors.divisor[middle] <= x) {
+        if (trial_divisor(middle) <= x) {
             low = middle + 1;
         } else {
             high = middle;

@@ -53,17 +53,16 @@ constexpr std::size_t stage_end_after(std::size_t i) {
 // Whether the divisors from index begin to index last make a run for a
 // batch from n_min to n_max. Neither side passes 2^49.
 constexpr bool is_run(std::size_t begin, std::size_t last, std::uint32_t n_min, std::uint32_t n_max) {
-    auto const& d = trial_divisors.divisor;
-    return std::uint64_t{n_max} * d[last] < (std::uint64_t{n_min} + (std::uint64_t{1} << 32)) * d[begin];
+    return std::uint64_t{n_max} * trial_divisor(last) <
+           (std::uint64_t{n_min} + (std::uint64_t{1} << 32)) * trial_divisor(begin);
 }
 
 // The runs of ratio 3/2 at most, cut at the stage ends, and how many there
 // are.
 constexpr std::size_t short_run_end(std::size_t begin) {
-    auto const& d = trial_divisors.divisor;
     std::size_t const limit = stage_end_after(begin);
     std::size_t end = begin + 1;
-    while (end < limit && 2 * std::uint32_t{d[end]} <= 3 * std::uint32_t{d[begin]}) ++end;
+    while (end < limit && 2 * trial_divisor(end) <= 3 * trial_divisor(begin)) ++end;
     return end;
 }
 

@@ -125,7 +125,7 @@ private:
             std::size_t const limit = stage_end < divisors_ ? stage_end : divisors_;
             std::size_t const end = run_end(begin, limit, n_min);
             runs_[runs_planned_] = Run{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), end == limit};
-            threshold_[runs_planned_] = n_max_ / trial_divisors.divisor[begin];
+            threshold_[runs_planned_] = n_max_ / trial_divisor(begin);
             ++runs_planned_;
             begin = end;
         }
@@ -221,8 +221,8 @@ private:
     // The same for run k alone. Every run has a divisor, whose products
     // start the least ones.
     Lanes sweep_run(Lanes const& n, std::size_t k) const {
-        std::uint32_t const* inverse_at = trial_divisors.inverse.data() + runs_[k].begin;
-        std::uint32_t const* const end = trial_divisors.inverse.data() + runs_[k].end;
+        std::uint32_t const* inverse_at = trial_inverses.data() + runs_[k].begin;
+        std::uint32_t const* const end = trial_inverses.data() + runs_[k].end;
         Lanes least;
         V const first_inverse = V{} + *inverse_at;
 #pragma GCC unroll 8
