@@ -29,9 +29,22 @@ concept GatheringSink = requires(Sink& sink, std::string_view text) {
     { sink.microseconds() } -> std::convertible_to<std::uint64_t>;  // a clock that never falls
 };
 
-class Gathering {
+// How much is gathered where nothing but the run reads it (no signal
+// handler, no second thread): a plain count with an atomic's calls.
+struct UnsharedCount {
+    static constexpr bool is_always_lock_free = true;
+    std::size_t value = 0;
+    std::size_t load(std::memory_order) const { return value; }
+    void store(std::size_t used, std::memory_order) { value = used; }
+};
+
+// Capacity: how much text may gather, at least two fields' worth. Count:
+// how much has, an atomic where a handler reads it while the run writes.
+template <std::size_t Capacity, class Count = std::atomic<std::size_t>>
+class BasicGathering {
 public:
-    static constexpr std::size_t capacity = 32 * 1024;
+    static constexpr std::size_t capacity = Capacity;
+    static_assert(capacity >= 2 * field_width);
 
     // Whether text is gathered at all, rather than written at once; told
     // once, before the first text.
@@ -83,13 +96,16 @@ private:
     // Flushing at 25 ms leaves the run's housekeeping interval (well under
     // 1 ms) and a slow write room inside the 50 ms that any text may wait.
     static constexpr std::uint64_t stale_after_microseconds = 25'000;
-    static_assert(std::atomic<std::size_t>::is_always_lock_free, "a signal handler reads used_");
+    static_assert(Count::is_always_lock_free, "a signal handler reads used_");
 
     std::array<char, capacity> text_;
-    std::atomic<std::size_t> used_{0};  // [0, used_) of text_ is complete; the rest is scratch
+    Count used_{};  // [0, used_) of text_ is complete; the rest is scratch
     bool on_ = false;
     std::uint64_t since_ = 0;
 };
+
+// 32 KiB: a write every couple of thousand fields.
+using Gathering = BasicGathering<32 * 1024>;
 
 // The passes' fields, copied into the gathered text, with where it is used
 // up to kept here, a value of the run's, rather than read back from memory
@@ -98,7 +114,7 @@ private:
 // flush it from elsewhere, after which the caller says so (retake_place);
 // and gathered.used() is kept up to date on every field, for a handler.
 // write is the platform's way to write text that the copy cannot take.
-template <Gathering& gathered, void (*write)(std::string_view)>
+template <auto& gathered, void (*write)(std::string_view)>
 class GatheredFields {
 public:
     // Writes field, its characters as one value (a vector, which a register
@@ -133,7 +149,7 @@ private:
     // Between calls, at_ == gathered.used(): the assertion checks it.
     std::size_t at_ = gathered.used();
     // One past the last place a field may start; 0 when nothing is gathered.
-    std::size_t const end_ = gathered.on() ? Gathering::capacity - field_width + 1 : 0;
+    std::size_t const end_ = gathered.on() ? gathered.capacity - field_width + 1 : 0;
 };
 
 }  // namespace tarvello::platform

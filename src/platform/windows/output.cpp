@@ -9,6 +9,7 @@
 
 #include "exit_status.hpp"
 #include "handle.hpp"
+#include "platform/line_ends.hpp"
 
 namespace tarvello::platform {
 
@@ -87,12 +88,7 @@ void start_output() {
 
 void write_output(std::string_view text) {
     std::lock_guard const lock(output_mutex);
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        put(text.substr(0, end));
-        put("\r\n");
-        text.remove_prefix(end + 1);
-    }
-    if (!text.empty()) put(text);
+    put_with_crlf(text, put);
 }
 
 void flush_output() {
