@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "memory_model.hpp"
+
 namespace tarvello {
 
 inline constexpr std::size_t field_width = 16;
@@ -39,6 +41,28 @@ inline constexpr std::array<std::uint32_t, 10'000> four_digits = [] {
 static_assert(std::bit_cast<std::array<char, 4>>(four_digits[1234]) == std::array{'1', '2', '3', '4'} &&
               std::bit_cast<std::array<char, 4>>(four_digits[0]) == std::array{'0', '0', '0', '0'} &&
               std::bit_cast<std::array<char, 4>>(four_digits[9999]) == std::array{'9', '9', '9', '9'});
+
+// "00" to "99" as the 16-bit words that hold them in memory order.
+inline constexpr std::array<std::uint16_t, 100> pair_words = [] {
+    std::array<std::uint16_t, 100> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] = std::bit_cast<std::uint16_t>(std::array<char, 2>{digit_pairs[2 * i], digit_pairs[2 * i + 1]});
+    }
+    return words;
+}();
+
+// The four digits of low (below 10,000), leading zeros included, as the
+// word that holds them: from the table, or, in the small memory model, from
+// two pairs.
+constexpr std::uint32_t four_digit_word(std::uint32_t low) {
+    if constexpr (memory_model::four_digit_table) {
+        return four_digits[low];
+    } else {
+        std::uint32_t const high = low / 100;
+        return std::uint32_t{pair_words[high]} | std::uint32_t{pair_words[low - 100 * high]} << 16;
+    }
+}
+static_assert(four_digit_word(1234) == four_digits[1234] && four_digit_word(90) == four_digits[90]);
 
 class Field {
 public:
@@ -83,7 +107,7 @@ public:
         using Words = std::uint32_t __attribute__((vector_size(field_width)));
         Words words;
         std::memcpy(&words, text_.data(), sizeof words);
-        words[3] = four_digits[low];
+        words[3] = four_digit_word(low);
         Field field;
         std::memcpy(field.text_.data(), &words, sizeof words);
         return field;

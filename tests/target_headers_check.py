@@ -3,7 +3,7 @@
 program before it switches the instruction set: a header entered after the
 switch would have its functions of external linkage built for that
 instruction set, and the linker might keep that copy for everyone.
-    target_headers_check.py COMPILER SOURCE_ROOT KERNEL.cpp...
+    target_headers_check.py COMPILER SOURCE_ROOT MODEL_ROOT KERNEL.cpp...
 The compiler preprocesses each file (-E); its line markers say where each
 header is entered, and the switch shows as the pragma it expands to."""
 import os
@@ -11,12 +11,14 @@ import re
 import subprocess
 import sys
 
-compiler, source_root, kernels = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3:]
+# The program's own headers are those under source_root: the wheel's, and
+# the memory model's in model_root.
+compiler, source_root, model_root, kernels = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3], sys.argv[4:]
 switch = re.compile(r"^#pragma (GCC target|clang attribute push)")
 entered = re.compile(r'^# \d+ "([^"]+)"((?: \d)*)$')
 failures = []
 for kernel in kernels:
-    text = subprocess.run([compiler, "-std=c++20", "-I", source_root, "-E", kernel], check=True,
+    text = subprocess.run([compiler, "-std=c++20", "-I", source_root, "-I", model_root, "-E", kernel], check=True,
                           stdout=subprocess.PIPE, text=True).stdout
     switched = False
     seen = set()

@@ -1,8 +1,8 @@
 // What the program asks of its platform before a run: how many processors it
 // may use, and the services of the run. Each platform's folder (posix/,
-// windows/) gives both; nothing outside those folders knows which one runs.
-// This header gathers them for the program; the platforms' own files do not
-// include it.
+// windows/, dos/) gives them, DOS the services alone; nothing outside those
+// folders knows which one runs. This header gathers them for the program;
+// the platforms' own files do not include it.
 #pragma once
 
 #include "services.hpp"
@@ -11,7 +11,12 @@
 // The run is built for the platform's own final class of services, so that
 // the pass calls them directly; its header declares start_services, which
 // starts them on the first call, for the life of the process.
-#if defined(_WIN32)
+#if defined(TARVELLO_PLATFORM_DOS)
+#include "dos/dos_services.hpp"
+namespace tarvello::platform {
+using PlatformServices = DosServices;
+}
+#elif defined(_WIN32)
 #include "windows/windows_services.hpp"
 namespace tarvello::platform {
 using PlatformServices = WindowsServices;

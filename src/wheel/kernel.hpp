@@ -11,19 +11,22 @@
 #include <string>
 #include <string_view>
 
+#include "memory_model.hpp"
+
 namespace tarvello::wheel {
 
-// The most candidates a kernel takes at once.
-inline constexpr std::size_t max_batch = 4096;
+// The most candidates a kernel takes at once, as the build's memory model
+// has it.
+inline constexpr std::size_t max_batch = memory_model::kernel_batch;
 
 // The most candidates a kernel's step sweeps at once.
 inline constexpr std::size_t max_step = 32;
 
 // The workspace of a kernel on a batch: the candidates still standing and
-// their places in the batch, for as many as it has. About 33 KiB, of which a
-// batch touches what its count needs. It is the caller's, so that threads
-// that decide batch after batch can share a few rather than each keep one
-// on its own stack.
+// their places in the batch, for as many as it has: about 33 KiB in the
+// large memory model, of which a batch touches what its count needs. It is
+// the caller's, so that threads that decide batch after batch can share a
+// few rather than each keep one on its own stack.
 struct Workspace {
     alignas(64) std::array<std::uint32_t, max_batch + max_step> value;
     std::array<std::uint32_t, max_batch + max_step> index;

@@ -1,0 +1,32 @@
+// Standard output on MS-DOS, to handle 1, with CR LF line ends. On a device
+// (the console) each piece of text is written at once, so a watcher sees
+// every prime the moment it is found. Redirected to a file, text is
+// gathered into larger writes: DOS runs one program at a time, so nobody
+// waits for it, and all of it is written before the report and any exit.
+#pragma once
+
+#include <string_view>
+
+#include "platform/gathering.hpp"
+
+namespace tarvello::platform::dos {
+
+// 4 KiB: a write every 256 fields, in a segment that holds the whole
+// program.
+using OutputGathering = BasicGathering<4 * 1024, UnsharedCount>;
+extern OutputGathering gathered_output;
+
+// Looks once at what standard output is. Before any other call.
+void start_output();
+
+// A write that fails or falls short (a full disk) names the problem on
+// standard error and ends the program with status 1.
+void write_output(std::string_view text);
+void flush_output();
+
+// "tarvello: " and the problem on standard error, then status 1.
+[[noreturn]] void fail_naming(std::string_view problem);
+
+using GatheredOutputFields = GatheredFields<gathered_output, write_output>;
+
+}  // namespace tarvello::platform::dos
