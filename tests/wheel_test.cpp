@@ -400,6 +400,8 @@ TEST(Kernels, DecideBatchesThatSpanMostOfTheRange) {
     }
 }
 
+TEST(Kernels, KeepEveryPrimeFrom17To65521AsItsInverse) { EXPECT_TRUE(every_divisor_is_the_next_prime()); }
+
 TEST(Kernels, CountTheDivisorsUpToEveryBound) {
     auto const d = make_trial_divisors();
     for (std::uint32_t bound = 0; bound < 65'536; ++bound) {

@@ -57,10 +57,12 @@ alignas(64) inline constexpr std::array<std::uint32_t, trial_divisor_count> tria
 // from the table for a handful of multiplications.
 constexpr std::uint32_t trial_divisor(std::size_t i) { return inverse_mod_2_32(trial_inverses[i]); }
 
-// Checked apart from the sieve: the divisors taken back from the inverses
-// ascend, each is prime (no prime up to its square root divides it: 2 to
-// 13, then the divisors before it), each times its inverse is 1, and there
-// are as many as there are primes from 17 to 65,535, so none is missing.
+// Checked apart from the sieve, by the wheel's tests (a compiler's budget
+// for constant evaluation need not reach this far): the divisors taken back
+// from the inverses ascend, each is prime (no prime up to its square root
+// divides it: 2 to 13, then the divisors before it), each times its inverse
+// is 1, and there are as many as there are primes from 17 to 65,535, so
+// none is missing.
 constexpr bool every_divisor_is_the_next_prime() {
     std::uint32_t previous = 13;
     for (std::size_t i = 0; i < trial_divisor_count; ++i) {
@@ -74,7 +76,6 @@ constexpr bool every_divisor_is_the_next_prime() {
     }
     return true;
 }
-static_assert(every_divisor_is_the_next_prime());
 static_assert(trial_divisor(0) == 17 && trial_divisor(trial_divisor_count - 1) == 65'521);
 static_assert(sizeof trial_inverses <= 26 * 1024, "the inverses stay in L1 beside a workspace");
 

@@ -14,8 +14,9 @@ Each output must be the native build's with its line feeds as CR LF (the
 tick count aside: DOSBox's clock is not the host's), and every status 0.
 Not here: a midnight passed during a run (DOSBox's BIOS counter never
 starts again at 0; tests/clock_test.cpp counts the day), a full disk
-(DOSBox's folders never fill), and Ctrl-C (it stops the calling batch file
-to ask whether to go on).
+(DOSBox's folders never fill), and Ctrl-C or Ctrl-Break (DOSBox takes
+Ctrl-C in function 0Bh for a key, and Ctrl-Break typed by xdotool now ends
+a run and now does nothing, by the emulator's speed).
 Exits 77, saying why, when DOSBox, Xvfb or xdotool is missing."""
 import os, re, shutil, subprocess, sys, time
 
@@ -53,20 +54,20 @@ def prepare():
         keys.write(KEYS)
 
 
-def config(commands):
+def config(commands, cycles="max"):
     """A DOSBox configuration that runs commands on drive C (the folder), then exits."""
     path = os.path.join(folder, "dosbox.conf")
     with open(path, "w") as conf:
-        conf.write("[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n")
+        conf.write(f"[cpu]\ncycles={cycles}\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n")
         conf.write(f'[autoexec]\nmount c "{folder}"\nc:\n' + "\n".join(commands) + "\nexit\n")
     return path
 
 
-def dosbox(commands, display=False):
+def dosbox(commands, display=False, cycles="max"):
     env = dict(os.environ)
     if not display:
         env.update(SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    return subprocess.Popen(["dosbox", "-conf", config(commands)], env=env, stdout=subprocess.DEVNULL,
+    return subprocess.Popen(["dosbox", "-conf", config(commands, cycles)], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
 
 
@@ -118,25 +119,35 @@ def windows():
     return check_outputs(runs, wants)
 
 
-def key():
+def on_a_display():
+    """Runs this suite again under Xvfb, if it is not on a display already; needs xdotool there."""
     if "DISPLAY" not in os.environ:
         if shutil.which("xvfb-run") is None:
             skip("Xvfb is not installed (apt-get install xvfb)")
         os.execvp("xvfb-run", ["xvfb-run", "-a", sys.executable] + sys.argv)
     if shutil.which("xdotool") is None:
         skip("xdotool is not installed (apt-get install xdotool)")
+
+
+def dosbox_window(session):
+    for _ in range(200):
+        found = subprocess.run(["xdotool", "search", "--class", "dosbox"], stdout=subprocess.PIPE, text=True).stdout
+        if found.split():
+            return found.split()[0]
+        if session.poll() is not None:
+            return None
+        time.sleep(0.1)
+    return None
+
+
+def key():
+    on_a_display()
     # CHOICE reads the key that TARVELLO left, X; had TARVELLO taken it,
     # CHOICE would wait for another.
     session = dosbox(["TARVELLO.COM 4000000000 > KEY.TXT", "CHOICE /C:XN > NUL", "IF ERRORLEVEL 2 GOTO other",
                       "ECHO left > RESULT.TXT", "GOTO end", ":other", "ECHO other > RESULT.TXT", ":end"],
                      display=True)
-    window = None
-    for _ in range(200):
-        found = subprocess.run(["xdotool", "search", "--class", "dosbox"], stdout=subprocess.PIPE, text=True).stdout
-        if found.split():
-            window = found.split()[0]
-            break
-        time.sleep(0.1)
+    window = dosbox_window(session)
     if window is None:
         session.kill()
         return ["no DOSBox window appeared under Xvfb"]
