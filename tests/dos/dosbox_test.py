@@ -12,11 +12,8 @@ key      under Xvfb, a key typed into the DOSBox window ends an endless run
 
 Each output must be the native build's with its line feeds as CR LF (the
 tick count aside: DOSBox's clock is not the host's), and every status 0.
-Not here: a midnight passed during a run (DOSBox's BIOS counter never
-starts again at 0; tests/clock_test.cpp counts the day), a full disk
-(DOSBox's folders never fill), and Ctrl-C or Ctrl-Break (DOSBox takes
-Ctrl-C in function 0Bh for a key, and Ctrl-Break typed by xdotool now ends
-a run and now does nothing, by the emulator's speed).
+midnight, full-disk and control-c are what DOSBox cannot show: each skips,
+saying why.
 Exits 77, saying why, when DOSBox, Xvfb or xdotool is missing."""
 import os, re, shutil, subprocess, sys, time
 
@@ -177,6 +174,16 @@ def key():
     print(f"a key ended the listing after {listing.count(b' 4')} primes")
     return failures
 
+
+# What DOSBox cannot show, each a test of its own that says why it skips.
+CANNOT = {
+    "midnight": "DOSBox's BIOS tick counter never starts again at midnight; tests/clock_test.cpp counts the day",
+    "full-disk": "DOSBox's folders never fill, so no write falls short",
+    "control-c": "DOSBox takes Ctrl-C in function 0Bh for a key, and Ctrl-Break typed into its window now ends a "
+                 "run and now does nothing: DOS's own ending of the program on them cannot be shown here",
+}
+if suite in CANNOT:
+    skip(CANNOT[suite])
 
 prepare()
 problems = {"cases": cases, "windows": windows, "key": key}[suite]()
