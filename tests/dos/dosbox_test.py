@@ -128,9 +128,10 @@ def on_a_display():
 
 def dosbox_window(session):
     for _ in range(200):
-        found = subprocess.run(["xdotool", "search", "--class", "dosbox"], stdout=subprocess.PIPE, text=True).stdout
-        if found.split():
-            return found.split()[0]
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "dosbox"], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True).stdout.split()
+        if found:
+            return found[-1]
         if session.poll() is not None:
             return None
         time.sleep(0.1)
@@ -151,7 +152,17 @@ def key():
     time.sleep(3)  # DOSBox starts, mounts the folder, and TARVELLO is listing
     if session.poll() is not None:
         return ["DOSBox ended before the key was typed"]
-    subprocess.run(["xdotool", "key", "--window", window, "x"], check=True)
+    # DOSBox may make its window anew as it sets its video mode: the key goes
+    # to the window there is now, found again if it went away meanwhile.
+    for _ in range(10):
+        window = dosbox_window(session)
+        typed = window and subprocess.run(["xdotool", "key", "--window", window, "x"], stderr=subprocess.DEVNULL)
+        if typed and typed.returncode == 0:
+            break
+        time.sleep(0.3)
+    else:
+        session.kill()
+        return ["no DOSBox window took the key"]
     # The report is the last text, and all of it is written as TARVELLO ends.
     deadline = time.monotonic() + 60
     while not re.search(rb"Elapsed clock ticks: [0-9]+ $", read("KEY.TXT") or b"") and time.monotonic() < deadline:
