@@ -18,8 +18,13 @@ Exits 77, saying why, when DOSBox, Xvfb or xdotool is missing."""
 import os, re, shutil, subprocess, sys, time
 
 suite, com, native, folder = sys.argv[1:5]
+# The Windows process test's cases that a DOS command line can carry (no
+# empty argument, no leading blanks), then edges of the small primes, the
+# wheel's turn, the trial divisors' end, reading values, and the top.
 CASES = ["", "5 x 3", "5 e", "100 c 5", "+100 count 2", "0 e 30", "1 c 3", "120121 c 2", "4294967290 c 5",
-         "4294967295", "4000000000 c 2000"]
+         "4294967295", "4000000000 c 2000",
+         "13 c 2", "30031 c 1", "65521 c 3", "99999989 c 3", "-5 c 3", "12abc c 4", "100 E 110",
+         "4294967291 e 4294967291"]
 WINDOWS = ["2 e 60000", "2147483000 e 2147540000", "4294900000 e 4294967295"]
 PROGRAM_PATH = "C:\\TARVELLO.COM"  # what DOS puts after the environment
 KEYS = "typed ahead\r\n"           # a file on standard input is never a key
