@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "field.hpp"
-#include "messages.hpp"
 #include "request.hpp"
 #include "services.hpp"
 #include "small_primes.hpp"

@@ -18,18 +18,6 @@
 namespace tarvello::testing {
 namespace {
 
-// The report's tick count is real time; everything before it is exact.
-std::string without_ticks(std::string const& out) {
-    std::string const report = "\nElapsed clock ticks: ";
-    std::size_t const at = out.rfind(report);
-    if (at == std::string::npos || out.size() < at + report.size() + 2 || out.back() != ' ') return out;
-    std::string_view const digits(out.data() + at + report.size(), out.size() - at - report.size() - 1);
-    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return out;
-    return out.substr(0, at) + report + "N ";
-}
-
-std::string const reported = "\nElapsed clock ticks: N ";
-
 class Process : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(Process, WritesExactlyItsTextToStandardOutputOnly) {
@@ -39,16 +27,7 @@ TEST_P(Process, WritesExactlyItsTextToStandardOutputOnly) {
     EXPECT_EQ(ended.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Process,
-                         ::testing::Values(RunCase{{}, usage(binary_path())}, RunCase{{"5", "x", "3"}, "Wrong arguments"},
-                                           RunCase{{"5", "e"}, "Wrong arguments"},
-                                           RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
-                                           RunCase{{"0", "e", "30"},
-                                                   fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
-                                           RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
-                                           RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
-                                           RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
-                                           RunCase{{"4294967295"}, reported}));
+INSTANTIATE_TEST_SUITE_P(Cases, Process, ::testing::ValuesIn(process_cases(binary_path())));
 
 std::size_t fields_listed(std::string const& out) {
     auto const start = banner.size();

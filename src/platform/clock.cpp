@@ -1,12 +1,13 @@
-// The tick clock on a monotonic clock.
+// The monotonic clock.
 #include "clock.hpp"
+
+#include <chrono>
 
 namespace tarvello::platform {
 
-std::uint32_t TickClock::ticks() const {
-    auto const since_start = std::chrono::steady_clock::now() - start_;
-    auto const us = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since_start).count());
-    return static_cast<std::uint32_t>(ticks_from_microseconds(us));
+std::uint64_t monotonic_microseconds() {
+    auto const since_start = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since_start).count());
 }
 
 }  // namespace tarvello::platform

@@ -1,7 +1,6 @@
 // The tick clock: timer ticks since program start at 1,573,040 a day.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace tarvello::platform {
@@ -12,15 +11,20 @@ constexpr std::uint64_t ticks_from_microseconds(std::uint64_t us) { return us * 
 
 static_assert(ticks_from_microseconds(86'400'000'000) == 1'573'040);
 
+// Microseconds on a clock that never falls, from an arbitrary start.
+std::uint64_t monotonic_microseconds();
+
 class TickClock {
 public:
-    TickClock() : start_(std::chrono::steady_clock::now()) {}
+    TickClock() : start_(monotonic_microseconds()) {}
 
     // Ticks since construction, modulo 2^32.
-    std::uint32_t ticks() const;
+    std::uint32_t ticks() const {
+        return static_cast<std::uint32_t>(ticks_from_microseconds(monotonic_microseconds() - start_));
+    }
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    std::uint64_t const start_;
 };
 
 }  // namespace tarvello::platform

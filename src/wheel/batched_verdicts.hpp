@@ -35,7 +35,9 @@ public:
 
 private:
     // Lists the walk from c, as far as a batch, last and the top of the
-    // range allow, and decides it.
+    // range allow, and decides it. Listed by stepping, which needs the gap
+    // table alone, rather than by list_walk, which needs the spokes of a
+    // whole turn too (11 KiB that a 64 KiB program cannot spare).
     void decide_batch_from(Candidate c) {
         batch_start_ = c.position;
         std::size_t count = 0;

@@ -43,4 +43,32 @@ inline std::string usage(std::string const& name) {
            "          e/E -=> designates <value> as ending value to check\n";
 }
 
+// A run's report with its tick count, which is real time, as N; the text
+// before it is exact. Line ends LF or CR LF.
+inline std::string const reported = "\nElapsed clock ticks: N ";
+inline std::string without_ticks(std::string const& out) {
+    std::string const report = "Elapsed clock ticks: ";
+    std::size_t const at = out.rfind(report);
+    if (at == std::string::npos) return out;
+    std::size_t const digits = at + report.size();
+    std::size_t const end = out.find_first_not_of("0123456789", digits);
+    if (end == digits || end == std::string::npos || out.substr(end) != " ") return out;
+    return out.substr(0, digits) + "N ";
+}
+
+// The cases that the program's process tests run, named as program.
+inline std::vector<RunCase> process_cases(std::string const& program) {
+    return {RunCase{{}, usage(program)},
+            RunCase{{"5", "x", "3"}, "Wrong arguments"},
+            RunCase{{"5", "e"}, "Wrong arguments"},
+            RunCase{{"5", ""}, "Wrong arguments"},
+            RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
+            RunCase{{"  +100", "count", "2"}, fields({101, 103}) + reported},
+            RunCase{{"0", "e", "30"}, fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
+            RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
+            RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
+            RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
+            RunCase{{"4294967295"}, reported}};
+}
+
 }  // namespace tarvello::testing

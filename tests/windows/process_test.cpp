@@ -110,19 +110,6 @@ Ended run(std::vector<std::string> const& args, HANDLE input = nullptr, HANDLE o
     return ended;
 }
 
-// The report's tick count is real time; everything before it is exact.
-std::string without_ticks(std::string const& out) {
-    std::string const report = "\r\nElapsed clock ticks: ";
-    std::size_t const at = out.rfind(report);
-    if (at == std::string::npos) return out;
-    std::size_t const digits = at + report.size();
-    std::size_t const end = out.find_first_not_of("0123456789", digits);
-    if (end == digits || end == std::string::npos || out.substr(end) != " ") return out;
-    return out.substr(0, digits) + "N ";
-}
-
-std::string const reported = "\nElapsed clock ticks: N ";
-
 class Process : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(Process, WritesExactlyItsTextWithWindowsLineEnds) {
@@ -132,17 +119,7 @@ TEST_P(Process, WritesExactlyItsTextWithWindowsLineEnds) {
     EXPECT_EQ(ended.status, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Process,
-                         ::testing::Values(RunCase{{}, usage(binary_path())}, RunCase{{"5", "x", "3"}, "Wrong arguments"},
-                                           RunCase{{"5", "e"}, "Wrong arguments"}, RunCase{{"5", ""}, "Wrong arguments"},
-                                           RunCase{{"100", "c", "5"}, fields({101, 103, 107, 109, 113}) + reported},
-                                           RunCase{{"  +100", "count", "2"}, fields({101, 103}) + reported},
-                                           RunCase{{"0", "e", "30"},
-                                                   fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + reported},
-                                           RunCase{{"1", "c", "3"}, fields({2, 3, 5}) + reported},
-                                           RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + reported},
-                                           RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + reported},
-                                           RunCase{{"4294967295"}, reported}));
+INSTANTIATE_TEST_SUITE_P(Cases, Process, ::testing::ValuesIn(process_cases(binary_path())));
 
 TEST(Keyboard, AByteInAPipeEndsAnEndlessRunAfterTheFirstPass) {
     Pipe input;

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "descriptor.hpp"
 #include "exit_status.hpp"
+#include "platform/clock.hpp"
 // The output and the signals need each other, and each uses only the
 // other's header: a write tells the signals that it is under way, so that a
 // signal waits for it rather than write the same gathered text again; and a
@@ -35,10 +35,7 @@ struct DescriptorSink {
         leave_output_write();
         if (error != 0) fail_output(error);
     }
-    std::uint64_t microseconds() {
-        auto const since_boot = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since_boot).count());
-    }
+    std::uint64_t microseconds() { return monotonic_microseconds(); }
 };
 
 DescriptorSink sink;

@@ -3,12 +3,12 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <mutex>
 #include <string>
 
 #include "exit_status.hpp"
 #include "handle.hpp"
+#include "platform/clock.hpp"
 #include "platform/line_ends.hpp"
 
 namespace tarvello::platform {
@@ -31,10 +31,7 @@ struct HandleSink {
     void write(std::string_view text) {
         if (DWORD const error = write_all(output, text); error != 0) fail_output(error);
     }
-    std::uint64_t microseconds() {
-        auto const since_boot = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since_boot).count());
-    }
+    std::uint64_t microseconds() { return monotonic_microseconds(); }
 };
 
 HandleSink sink;
