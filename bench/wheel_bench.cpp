@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "wheel/divisors.hpp"
-#include "wheel/kernel.hpp"
+#include "wheel/kernels/kernels.hpp"
 #include "wheel/wheel.hpp"
 
 namespace {
@@ -23,7 +23,7 @@ std::vector<std::uint32_t> candidates(std::uint32_t start, std::size_t count, bo
     std::vector<std::uint32_t> found;
     Candidate c = *place(start);
     while (found.size() < count) {
-        if (!primes_only || is_prime(c.value)) found.push_back(c.value);
+        if (!primes_only || is_prime(find_primes_portable, c.value)) found.push_back(c.value);
         if (!step(c)) break;
     }
     return found;
@@ -34,9 +34,9 @@ void run(benchmark::State& state, Kernel kernel, bool primes_only) {
     auto const values = candidates(start, max_batch, primes_only);
     auto const verdicts = std::make_unique<bool[]>(values.size());
     std::size_t checks = 0;
-    for (std::uint32_t n : values) checks += trial_divisors_upto(psqrt(n));
+    for (std::uint32_t n : values) checks += trial_divisors_upto(integer_square_root(n));
     for (auto _ : state) {
-        mark_primes_with(kernel, values.data(), values.size(), verdicts.get());
+        mark_primes(kernel, values.data(), values.size(), verdicts.get());
         benchmark::DoNotOptimize(verdicts.get());
         benchmark::ClobberMemory();
     }

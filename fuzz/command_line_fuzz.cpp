@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "messages.hpp"
-#include "recording_services.hpp"
-#include "value.hpp"
+#include "run/messages.hpp"
+#include "run/value.hpp"
+#include "support/recording_services.hpp"
 
 namespace {
 
@@ -127,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     services.key_at_poll = 300;
     services.ticks_per_reading = 7;
     try {
-        tarvello::run_program<tarvello::ThreadedVerdicts>(static_cast<int>(argv.size()), argv.data(), services);
+        tarvello::run_program<tarvello::verdicts::ThreadedVerdicts>(static_cast<int>(argv.size()), argv.data(),
+                                                                    services.kernel, services);
     } catch (RecordingServices::Exited const& exited) {
         require(exited.status == 0);
         check(services.output, argv);

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system.hpp"
-#include "wheel/kernel.hpp"
-#include "wheel/lookahead.hpp"
+#include "platform/shared/system.hpp"
+#include "verdicts/lookahead.hpp"
+#include "wheel/kernels/kernels.hpp"
 #include "wheel/wheel.hpp"
 
 namespace {
@@ -73,8 +73,9 @@ private:
     std::atomic<std::uint64_t> disagreements_{0};
 };
 
-void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint32_t> const& primes, Report& report,
-                    std::atomic<std::uint64_t>& next, std::atomic<std::uint64_t>& done) {
+void check_verdicts(tarvello::wheel::Kernel kernel, std::uint64_t from, std::uint64_t to,
+                    std::vector<std::uint32_t> const& primes, Report& report, std::atomic<std::uint64_t>& next,
+                    std::atomic<std::uint64_t>& done) {
     std::vector<std::uint8_t> is_prime;
     for (;;) {
         std::uint64_t const start = next.fetch_add(segment_size);
@@ -85,9 +86,9 @@ void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint3
         // Wheel numbers get the search's verdicts, decided ahead in blocks;
         // every other value the test of one value.
         auto walk = tarvello::wheel::place(static_cast<std::uint32_t>(lo));
-        std::optional<tarvello::wheel::Lookahead> verdicts;
+        std::optional<tarvello::verdicts::Lookahead> verdicts;
         if (walk && walk->value <= hi) {
-            verdicts.emplace(*walk, static_cast<std::uint32_t>(hi), 1, nullptr);
+            verdicts.emplace(*walk, static_cast<std::uint32_t>(hi), kernel, 1, nullptr);
         }
         for (std::uint64_t n = lo; n <= hi; ++n) {
             bool verdict = false;
@@ -95,7 +96,7 @@ void check_verdicts(std::uint64_t from, std::uint64_t to, std::vector<std::uint3
                 verdict = verdicts->is_prime(*walk);
                 if (!tarvello::wheel::step(*walk) || walk->value > hi) verdicts.reset();
             } else {
-                verdict = tarvello::wheel::is_prime(static_cast<std::uint32_t>(n));
+                verdict = tarvello::wheel::is_prime(kernel, static_cast<std::uint32_t>(n));
             }
             if (verdict != (is_prime[n - lo] != 0)) {
                 report.disagree("test", n, verdict ? "called prime, is composite" : "called composite, is prime");
@@ -197,10 +198,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (char const* kernel = std::getenv("TARVELLO_KERNEL");
-        kernel != nullptr && *kernel != '\0' && !tarvello::wheel::runnable_kernel(kernel)) {
+    char const* const kernel_setting = std::getenv("TARVELLO_KERNEL");
+    auto const kernel = tarvello::wheel::read_kernel_setting(kernel_setting);
+    if (!kernel) {
         std::fprintf(stderr, "tarvello-verify: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n",
-                     kernel, tarvello::wheel::runnable_kernel_names().c_str());
+                     kernel_setting, tarvello::wheel::runnable_kernel_names().c_str());
         return 2;
     }
 
@@ -213,11 +215,12 @@ int main(int argc, char** argv) {
     std::atomic<std::uint64_t> done{0};
     std::uint64_t const total = to - from + 1;
     unsigned const cores = tarvello::platform::usable_processors();
-    std::printf("checking the %s kernel on %u threads\n", tarvello::wheel::chosen_kernel().name, cores);
+    std::printf("checking the %s kernel on %u threads\n", kernel->name, cores);
     std::fflush(stdout);
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < cores; ++i) {
-        workers.emplace_back(check_verdicts, from, to, std::cref(primes), std::ref(report), std::ref(next), std::ref(done));
+        workers.emplace_back(check_verdicts, kernel->kernel, from, to, std::cref(primes), std::ref(report), std::ref(next),
+                             std::ref(done));
     }
     // A progress line rewritten in place is for a watcher: in a log it
     // would be one long line.

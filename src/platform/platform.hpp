@@ -1,29 +1,42 @@
 // What the program asks of its platform before a run: how many processors it
-// may use, and the services of the run. Each platform's folder (posix/,
-// windows/, dos/) gives them, DOS the services alone; nothing outside those
-// folders knows which one runs. This header gathers them for the program;
-// the platforms' own files do not include it.
+// may use, and the services of the run. The build chooses the platform
+// (TARVELLO_PLATFORM in CMakeLists.txt) and says which by one definition;
+// nothing outside this layer knows which one runs. This header gathers
+// them for the program; the platforms' own files do not include it.
 #pragma once
 
-#include "services.hpp"
-#include "system.hpp"
+#include "platform/shared/system.hpp"
 
 // The run is built for the platform's own final class of services, so that
-// the pass calls them directly; its header declares start_services, which
-// starts them on the first call, for the life of the process.
+// the pass calls them directly.
 #if defined(TARVELLO_PLATFORM_DOS)
-#include "dos/dos_services.hpp"
+#include "platform/dos/dos_services.hpp"
 namespace tarvello::platform {
 using PlatformServices = DosServices;
 }
-#elif defined(_WIN32)
-#include "windows/windows_services.hpp"
+#elif defined(TARVELLO_PLATFORM_WINDOWS)
+#include "platform/windows/windows_services.hpp"
 namespace tarvello::platform {
 using PlatformServices = WindowsServices;
 }
-#else
-#include "posix/posix_services.hpp"
+#elif defined(TARVELLO_PLATFORM_POSIX)
+#include "platform/posix/posix_services.hpp"
 namespace tarvello::platform {
 using PlatformServices = PosixServices;
 }
+#else
+#error "the build names no platform"
 #endif
+
+namespace tarvello::platform {
+
+// The services of this process's run, made on the first call from the
+// platform's settings (with threads, how many the run may use), for the
+// life of the process.
+template <class... Settings>
+PlatformServices& start_services(Settings... settings) {
+    static PlatformServices services(settings...);
+    return services;
+}
+
+}  // namespace tarvello::platform

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gaps.hpp"
+#include "wheel/gaps.hpp"
 
 namespace tarvello::wheel {
 

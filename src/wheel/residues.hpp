@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gaps.hpp"
+#include "wheel/gaps.hpp"
 
 namespace tarvello::wheel {
 
@@ -29,6 +29,6 @@ constexpr std::size_t coprime_residue_count() {
     for (std::uint64_t word : coprime_residues) count += static_cast<std::size_t>(std::popcount(word));
     return count;
 }
-static_assert(coprime_residue_count() == spokes);
+static_assert(coprime_residue_count() == spokes_per_turn);
 
 }  // namespace tarvello::wheel

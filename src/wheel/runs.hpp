@@ -34,7 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "divisors.hpp"
+#include "wheel/divisors.hpp"
 
 namespace tarvello::wheel {
 

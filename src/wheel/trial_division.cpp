@@ -2,30 +2,16 @@
 // of candidates.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
-#include "kernel.hpp"
-#include "residues.hpp"
-#include "wheel.hpp"
+#include "wheel/residues.hpp"
+#include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
 
-// sqrt of a double is correctly rounded, and every 32-bit p converts to a
-// double exactly. For p = q^2 the result is exactly q. For q^2 < p < (q+1)^2,
-// sqrt(p) lies below q + 1 by more than 1 / (2q + 2) > 2^-17 (q < 2^16),
-// while a double near 2^16 has a spacing of 2^-36: rounding cannot carry the
-// result up to q + 1, and truncation gives q.
-std::uint32_t psqrt(std::uint32_t p) { return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(p))); }
-
 namespace {
 
-constexpr std::array<std::uint32_t, 6> below_wheel{2, 3, 5, 7, 11, 13};
-
-bool prime_below_wheel(std::uint32_t p) {
-    for (std::uint32_t d : below_wheel) {
-        if (p == d) return true;
-    }
-    return false;
+bool prime_below_wheel(std::uint32_t n) {
+    return std::find(primes_below_wheel.begin(), primes_below_wheel.end(), n) != primes_below_wheel.end();
 }
 
 // A kernel's batch may not reach the square of its first candidate (a trial
@@ -37,22 +23,21 @@ bool fits_batch(std::uint32_t first, std::uint32_t next) {
 
 }  // namespace
 
-bool is_prime_with(Kernel find_primes, std::uint32_t p) {
-    if (p < first_spoke) return prime_below_wheel(p);
-    if (!coprime_residue(p % modulus)) return false;
+bool is_prime(Kernel find_primes, std::uint32_t n) {
+    if (n < first_spoke) return prime_below_wheel(n);
+    if (!coprime_residue(n % modulus)) return false;
     bool verdict = false;
     Workspace workspace;
-    find_primes(&p, 1, &verdict, 0, workspace);
+    find_primes(&n, 1, &verdict, 0, workspace);
     return verdict;
 }
 
-void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime) {
+void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime) {
     Workspace workspace;
-    mark_primes_with(find_primes, candidate, count, prime, workspace);
+    mark_primes(find_primes, candidate, count, prime, workspace);
 }
 
-void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
-                      Workspace& workspace) {
+void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace) {
     std::fill_n(prime, count, false);
     std::size_t begin = 0;
     while (begin < count) {

@@ -8,9 +8,9 @@
 #include <limits>
 #include <optional>
 
-#include "gaps.hpp"
-#include "kernel.hpp"
-#include "psqrt.hpp"
+#include "wheel/gaps.hpp"
+#include "wheel/integer_square_root.hpp"
+#include "wheel/kernels/kernels.hpp"
 
 namespace tarvello::wheel {
 
@@ -20,7 +20,7 @@ namespace tarvello::wheel {
 // 30047, without the counter going below zero. From there a run up to 2^32
 // takes fewer than 2^32 / 30030 x 5760 (about 824 million) steps, so a 32-bit
 // counter never wraps.
-inline constexpr std::uint32_t first_position = spokes;
+inline constexpr std::uint32_t first_position = spokes_per_turn;
 
 struct Candidate {
     std::uint32_t value;     // the wheel number under test
@@ -34,7 +34,7 @@ std::optional<Candidate> place(std::uint32_t start);
 // Moves c to the next wheel number. At the top of the range, where that
 // number would pass 2^32 - 1, c stays as it is and the answer is false.
 [[nodiscard]] inline bool step(Candidate& c) {
-    std::uint32_t const gap = gap_after[c.position % spokes];
+    std::uint32_t const gap = gap_after[c.position % spokes_per_turn];
     if (c.value > std::numeric_limits<std::uint32_t>::max() - gap) return false;
     c.value += gap;
     ++c.position;
@@ -45,26 +45,21 @@ std::optional<Candidate> place(std::uint32_t start);
 // pass last.
 std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::uint32_t last);
 
-// The values of the count candidates from c on, c's own first: what count
-// steps from c would meet, for count within the walk.
-void list_walk(Candidate const& c, std::size_t count, std::uint32_t* prime);
+// The values of the count candidates from c on, c's own first, into value:
+// what count steps from c would meet, for count within the walk.
+void list_walk(Candidate const& c, std::size_t count, std::uint32_t* value);
 
 // How many candidates a walk from c meets up to last: c itself, if it is not
 // above last, and every wheel number after it up to last.
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last);
 
-// True when p is prime, for every 32-bit p.
-bool is_prime(std::uint32_t p);
+// True when n is prime, for every 32-bit n, on the given kernel.
+bool is_prime(Kernel find_primes, std::uint32_t n);
 
-// The verdicts on count ascending wheel numbers at once: prime[i] is true
-// when candidate i is prime. The kernel works in workspace.
-void mark_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace);
-
-// The same on a given kernel, to set kernels side by side; the first
-// two work in a workspace of their own.
-bool is_prime_with(Kernel find_primes, std::uint32_t p);
-void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime);
-void mark_primes_with(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime,
-                      Workspace& workspace);
+// The verdicts on count ascending wheel numbers at once, on the given
+// kernel: prime[i] is true when candidate i is prime. The kernel works in
+// workspace, or in one of its own.
+void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace);
+void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime);
 
 }  // namespace tarvello::wheel

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "one_thread_verdicts.hpp"
-#include "program.hpp"
-#include "threaded_services.hpp"
-#include "threaded_verdicts.hpp"
+#include "run/program.hpp"
+#include "services/problem.hpp"
+#include "services/threaded_services.hpp"
+#include "verdicts/one_thread_verdicts.hpp"
+#include "verdicts/threaded_verdicts.hpp"
+#include "wheel/kernels/kernels.hpp"
 
 namespace tarvello::testing {
 
@@ -32,6 +34,8 @@ public:
     std::optional<unsigned> refuse_helper_from;
     std::atomic<unsigned> helpers_asked{0};
     std::string errors;  // what the run said on standard error
+    // The kernel that the run decides its verdicts on.
+    wheel::Kernel kernel = wheel::runnable_kernels().front().kernel;
 
     void write(std::string_view text) override { output.append(text); }
 
@@ -55,7 +59,7 @@ public:
 private:
     void end_process(int status) override { throw Exited{status}; }
     void end_process_failing(std::string_view problem) override {
-        errors = "tarvello: " + std::string(problem) + "\n";
+        errors = problem_prefix + std::string(problem) + "\n";
         throw Exited{1};
     }
 };
@@ -67,18 +71,18 @@ struct Outcome {
 
 // Runs the program on args (without the program's name) to its end, with
 // verdicts from Verdicts (ahead on threads unless told otherwise).
-template <class Verdicts = ThreadedVerdicts>
+template <class Verdicts = verdicts::ThreadedVerdicts>
 Outcome run(std::vector<std::string> const& args, RecordingServices& services) {
     std::vector<char const*> argv{"tarvello"};
     for (auto const& arg : args) argv.push_back(arg.c_str());
     try {
-        run_program<Verdicts>(static_cast<int>(argv.size()), argv.data(), services);
+        run_program<Verdicts>(static_cast<int>(argv.size()), argv.data(), services.kernel, services);
     } catch (RecordingServices::Exited const& exited) {
         return {services.output, exited.status};
     }
 }
 
-template <class Verdicts = ThreadedVerdicts>
+template <class Verdicts = verdicts::ThreadedVerdicts>
 Outcome run(std::vector<std::string> const& args) {
     RecordingServices services;
     return run<Verdicts>(args, services);

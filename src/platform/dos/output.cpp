@@ -1,13 +1,12 @@
 // Standard output on MS-DOS.
-#include "output.hpp"
+#include "platform/dos/output.hpp"
 
 #include <cstdint>
 
-#include "exit_status.hpp"
-#include "interrupts.hpp"
-#include "platform/line_ends.hpp"
+#include "platform/dos/interrupts.hpp"
+#include "platform/shared/line_ends.hpp"
 
-namespace tarvello::platform::dos {
+namespace tarvello::platform {
 
 namespace {
 
@@ -17,20 +16,16 @@ namespace {
 bool write_all(std::uint16_t handle, std::string_view text) {
     while (!text.empty()) {
         auto const length = static_cast<std::uint16_t>(text.size() < 0x8000 ? text.size() : 0x8000);
-        Written const written = write_handle(handle, text.data(), length);
+        dos::Written const written = dos::write_handle(handle, text.data(), length);
         if (written.error != 0 || written.count != length) return false;
         text.remove_prefix(length);
     }
     return true;
 }
 
-void write_to_standard_error(std::string_view text) {
-    put_with_crlf(text, [](std::string_view piece) { write_all(standard_error, piece); });
-}
-
 struct HandleSink {
     void write(std::string_view text) {
-        if (!write_all(standard_output, text)) {
+        if (!write_all(dos::standard_output, text)) {
             fail_naming("cannot write to standard output: the disk is full or the write failed");
         }
     }
@@ -44,7 +39,7 @@ HandleSink sink;
 
 OutputGathering gathered_output;
 
-void start_output() { gathered_output.start((device_information(standard_output) & is_device) == 0, sink); }
+void start_output() { gathered_output.start((dos::device_information(dos::standard_output) & dos::is_device) == 0, sink); }
 
 void write_output(std::string_view text) {
     put_with_crlf(text, [](std::string_view piece) { gathered_output.add(piece, sink); });
@@ -52,11 +47,10 @@ void write_output(std::string_view text) {
 
 void flush_output() { gathered_output.flush(sink); }
 
-void fail_naming(std::string_view problem) {
-    write_to_standard_error("tarvello: ");
-    write_to_standard_error(problem);
-    write_to_standard_error("\n");
-    exit_program(exit_status::failure);
+void write_standard_error(std::string_view text) {
+    put_with_crlf(text, [](std::string_view piece) { write_all(dos::standard_error, piece); });
 }
 
-}  // namespace tarvello::platform::dos
+void exit_process(int status) { dos::exit_program(static_cast<std::uint8_t>(status)); }
+
+}  // namespace tarvello::platform

@@ -7,26 +7,22 @@
 
 #include <string_view>
 
-#include "platform/gathering.hpp"
+#include "platform/shared/gathering.hpp"
+#include "platform/shared/output.hpp"
 
-namespace tarvello::platform::dos {
+namespace tarvello::platform {
 
 // 4 KiB: a write every 256 fields, in a segment that holds the whole
 // program.
 using OutputGathering = BasicGathering<4 * 1024, UnsharedCount>;
 extern OutputGathering gathered_output;
 
-// Looks once at what standard output is. Before any other call.
+// Looks once at what standard output is. Before any other call. A write of
+// write_output or flush_output (output.hpp) that fails or falls short (a
+// full disk) names the problem on standard error and ends the program with
+// status 1.
 void start_output();
-
-// A write that fails or falls short (a full disk) names the problem on
-// standard error and ends the program with status 1.
-void write_output(std::string_view text);
-void flush_output();
-
-// "tarvello: " and the problem on standard error, then status 1.
-[[noreturn]] void fail_naming(std::string_view problem);
 
 using GatheredOutputFields = GatheredFields<gathered_output, write_output>;
 
-}  // namespace tarvello::platform::dos
+}  // namespace tarvello::platform

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interrupts.hpp"
+#include "platform/dos/interrupts.hpp"
 
 extern "C" {
 
@@ -94,7 +94,7 @@ int __popcountsi2(unsigned value) {
 // The x87's square root. It rounds to the 64-bit significand of its
 // registers, and storing rounds again, to a double's 53 bits: an error of
 // about an ulp, where the square-root bound needs less than 2^-17 (the
-// wheel's psqrt says why), so its truncation is the same.
+// wheel's integer_square_root says why), so its truncation is the same.
 double sqrt(double x) {
     asm("fsqrt" : "+t"(x));
     return x;

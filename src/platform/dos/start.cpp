@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interrupts.hpp"
+#include "platform/dos/interrupts.hpp"
 
 extern "C" {
 // From the linker script.

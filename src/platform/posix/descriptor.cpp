@@ -1,5 +1,5 @@
 // File descriptors on POSIX.
-#include "descriptor.hpp"
+#include "platform/posix/descriptor.hpp"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/system.hpp"
+#include "platform/shared/system.hpp"
 
 namespace tarvello::platform {
 

@@ -1,10 +1,10 @@
 // The keyboard-status query on POSIX.
-#include "keyboard.hpp"
+#include "platform/posix/keyboard.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "descriptor.hpp"
+#include "platform/posix/descriptor.hpp"
 
 namespace tarvello::platform {
 

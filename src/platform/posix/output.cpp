@@ -1,5 +1,5 @@
 // Standard output on POSIX.
-#include "output.hpp"
+#include "platform/posix/output.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -8,14 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "descriptor.hpp"
-#include "exit_status.hpp"
-#include "platform/clock.hpp"
+#include "platform/posix/descriptor.hpp"
+#include "platform/shared/clock.hpp"
 // The output and the signals need each other, and each uses only the
 // other's header: a write tells the signals that it is under way, so that a
 // signal waits for it rather than write the same gathered text again; and a
 // handler that ends the process writes what is gathered first (signals.cpp).
-#include "signals.hpp"
+#include "platform/posix/signals.hpp"
 
 namespace tarvello::platform {
 
@@ -44,12 +43,11 @@ DescriptorSink sink;
 
 Gathering gathered_output;
 
-void fail_naming(std::string_view problem) {
-    write_all(STDERR_FILENO, "tarvello: ");
-    write_all(STDERR_FILENO, problem);
-    write_all(STDERR_FILENO, "\n");
+void write_standard_error(std::string_view text) { write_all(STDERR_FILENO, text); }
+
+void exit_process(int status) {
     prepare_exit();
-    _exit(exit_status::failure);
+    _exit(status);
 }
 
 void start_output(int fd) {

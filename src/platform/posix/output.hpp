@@ -7,7 +7,8 @@
 
 #include <string_view>
 
-#include "platform/gathering.hpp"
+#include "platform/shared/gathering.hpp"
+#include "platform/shared/output.hpp"
 
 namespace tarvello::platform {
 
@@ -18,15 +19,10 @@ extern Gathering gathered_output;
 // Looks once at what fd is. Before any other call.
 void start_output(int fd);
 
-// A failed write ends the process: a reader that went away ends it quietly
-// by SIGPIPE; any other error is named on standard error and the status is 1.
-void write_output(std::string_view text);
-void flush_output();
+// A failed write of write_output or flush_output (output.hpp) ends the
+// process: a reader that went away ends it quietly by SIGPIPE; any other
+// error is named on standard error and the status is 1.
 void flush_stale_output();
-
-// Names the problem on standard error, after "tarvello: ", and ends the
-// process with status 1; what is still gathered stays unwritten.
-[[noreturn]] void fail_naming(std::string_view problem);
 
 // What a signal handler can do: write out the gathered text, ignoring errors.
 void flush_output_from_signal();

@@ -1,15 +1,15 @@
 // The program's services on POSIX.
-#include "posix_services.hpp"
+#include "platform/posix/posix_services.hpp"
 
 #include <unistd.h>
 
-#include "descriptor.hpp"
-#include "signals.hpp"
-#include "threads.hpp"
+#include "platform/posix/descriptor.hpp"
+#include "platform/posix/signals.hpp"
+#include "platform/posix/threads.hpp"
 
 namespace tarvello::platform {
 
-PosixServices::PosixServices(unsigned threads) : keyboard_(STDIN_FILENO), threads_(threads) {
+PosixServices::PosixServices(unsigned threads) : ThreadedPlatformServices(threads), keyboard_(STDIN_FILENO) {
     start_output(STDOUT_FILENO);
     // Output into a pipe or a socket may go to a program that owns the
     // terminal (a pager, say), which keeps its own snapshot of the modes and
@@ -30,28 +30,8 @@ bool PosixServices::key_waiting() {
     return keyboard_.key_waiting();
 }
 
-std::uint32_t PosixServices::clock() { return clock_.ticks(); }
-
-unsigned PosixServices::threads() { return threads_; }
-
 std::optional<std::thread> PosixServices::start_thread(std::function<void()> work) {
     return start_quiet_thread(std::move(work));
-}
-
-void PosixServices::end_process(int status) {
-    flush_output();
-    prepare_exit();
-    _exit(status);
-}
-
-void PosixServices::end_process_failing(std::string_view problem) {
-    flush_output();
-    fail_naming(problem);
-}
-
-PosixServices& start_services(unsigned threads) {
-    static PosixServices services(threads);
-    return services;
 }
 
 }  // namespace tarvello::platform

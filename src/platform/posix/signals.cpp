@@ -1,5 +1,5 @@
 // Signal handling on POSIX. Everything a handler calls is async-signal-safe.
-#include "signals.hpp"
+#include "platform/posix/signals.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -7,13 +7,13 @@
 #include <array>
 #include <cerrno>
 
-#include "exit_status.hpp"
+#include "services/exit_status.hpp"
 // The signals and the output need each other, and each uses only the
 // other's header: a handler that ends the process writes what is gathered
 // first, and a write says when it is under way, so that a signal waits for
 // it (output.cpp).
-#include "output.hpp"
-#include "terminal.hpp"
+#include "platform/posix/output.hpp"
+#include "platform/posix/terminal.hpp"
 
 namespace tarvello::platform {
 

@@ -1,6 +1,6 @@
 // Terminal modes on POSIX. The modes are changed with TCSANOW, which discards
 // no input: the key that ends a run stays queued for the shell.
-#include "terminal.hpp"
+#include "platform/posix/terminal.hpp"
 
 #include <signal.h>
 #include <termios.h>

@@ -1,38 +1,12 @@
-// Threads on POSIX: how many processors, and helpers that take no signals.
-#include "threads.hpp"
+// Helper threads on POSIX, which take no signals.
+#include "platform/posix/threads.hpp"
 
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 
-#include <algorithm>
-#include <optional>
-
-#include "cpu_quota.hpp"
-#include "platform/system.hpp"
-#include "threaded_services.hpp"
+#include "services/threaded_services.hpp"
 
 namespace tarvello::platform {
-
-namespace {
-
-unsigned processors_to_run_on() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-    unsigned const reported = std::thread::hardware_concurrency();
-    return reported > 0 ? reported : 1;
-}
-
-}  // namespace
-
-// More threads than the quota's processors only take turns on its time.
-unsigned usable_processors() {
-    unsigned const affinity = processors_to_run_on();
-    std::optional<unsigned> const quota = cpu_quota_processors();
-    return quota ? std::min(affinity, *quota) : affinity;
-}
 
 // A new thread starts with its creator's signal mask: blocking everything
 // around its creation leaves no moment at which it could take a signal.

@@ -1,9 +1,9 @@
 // Text output on Windows.
-#include "handle.hpp"
+#include "platform/windows/handle.hpp"
 
 #include <algorithm>
 
-#include "platform/system.hpp"
+#include "platform/shared/system.hpp"
 
 namespace tarvello::platform {
 

@@ -1,5 +1,5 @@
 // The keyboard-status query on Windows.
-#include "keyboard.hpp"
+#include "platform/windows/keyboard.hpp"
 
 #include <array>
 

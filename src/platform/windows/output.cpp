@@ -1,15 +1,15 @@
 // Standard output on Windows.
-#include "output.hpp"
+#include "platform/windows/output.hpp"
 
 #include <windows.h>
 
 #include <mutex>
 #include <string>
 
-#include "exit_status.hpp"
-#include "handle.hpp"
-#include "platform/clock.hpp"
-#include "platform/line_ends.hpp"
+#include "platform/shared/clock.hpp"
+#include "platform/shared/line_ends.hpp"
+#include "platform/windows/handle.hpp"
+#include "services/exit_status.hpp"
 
 namespace tarvello::platform {
 
@@ -67,13 +67,12 @@ bool is_console(HANDLE handle) {
 
 }  // namespace
 
-void fail_naming(std::string_view problem) {
+void write_standard_error(std::string_view text) {
     HANDLE const errors = GetStdHandle(STD_ERROR_HANDLE);
-    write_all(errors, "tarvello: ");
-    write_all(errors, problem);
-    write_all(errors, "\r\n");
-    ExitProcess(exit_status::failure);
+    put_with_crlf(text, [errors](std::string_view piece) { write_all(errors, piece); });
 }
+
+void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }
 
 Gathering gathered_output;
 

@@ -7,7 +7,8 @@
 
 #include <string_view>
 
-#include "platform/gathering.hpp"
+#include "platform/shared/gathering.hpp"
+#include "platform/shared/output.hpp"
 
 namespace tarvello::platform {
 
@@ -19,15 +20,9 @@ extern Gathering gathered_output;
 // the console window being closed. Before any other call.
 void start_output();
 
-// A failed write ends the process with status 1: quietly when the reader
-// went away (a closed pipe), and with the error on standard error otherwise.
-void write_output(std::string_view text);
-void flush_output();
-
-// Names the problem on standard error, after "tarvello: ", and ends the
-// process with status 1; what is still gathered stays unwritten.
-[[noreturn]] void fail_naming(std::string_view problem);
-
+// A failed write of write_output or flush_output (output.hpp) ends the
+// process with status 1: quietly when the reader went away (a closed pipe),
+// and with the error on standard error otherwise.
 void flush_stale_output();
 
 using GatheredOutputFields = GatheredFields<gathered_output, write_output>;

@@ -4,7 +4,7 @@
 #include <bit>
 #include <thread>
 
-#include "platform/system.hpp"
+#include "platform/shared/system.hpp"
 
 namespace tarvello::platform {
 

@@ -1,0 +1,29 @@
+// Standard output and standard error, and the end of the process, as every
+// platform has them: each platform's folder defines these for its own
+// system, and the services shared by all platforms build on them.
+#pragma once
+
+#include <string_view>
+
+namespace tarvello::platform {
+
+// Puts text on standard output in call order; a failed write ends the
+// process as the platform's output says.
+void write_output(std::string_view text);
+
+// Writes out whatever output is gathered.
+void flush_output();
+
+// Writes all of text to standard error, each line feed as the platform's
+// line end; a failure is ignored, as nothing is left to tell.
+void write_standard_error(std::string_view text);
+
+// Ends the process with status at once, leaving the terminal as the
+// program found it; gathered output stays unwritten.
+[[noreturn]] void exit_process(int status);
+
+// Names the problem on standard error, after "tarvello: ", and ends the
+// process with status 1; gathered output stays unwritten.
+[[noreturn]] void fail_naming(std::string_view problem);
+
+}  // namespace tarvello::platform

@@ -1,0 +1,58 @@
+// The passes' services (services.hpp) of a platform whose standard output
+// may be gathered (gathering.hpp): inline, and only now and then calling
+// out to the platform's services.
+#pragma once
+
+#include <cstdint>
+
+#include "services/field_chars.hpp"
+
+namespace tarvello::platform {
+
+// The run asks for the keyboard once per pass. Looking for real (a system
+// call) on the first pass and then on every 128th keeps system calls out of
+// nearly every pass, while a key still ends the run within 128 passes: well
+// under a millisecond, as a pass costs a few microseconds at most.
+class KeyLookCountdown {
+public:
+    bool due() {
+        if (--until_look_ != 0) [[likely]]
+            return false;
+        until_look_ = passes_per_look;
+        return true;
+    }
+
+private:
+    static constexpr std::uint32_t passes_per_look = 128;
+    // Counted down and reset rather than counted up: a count that grows by
+    // one a pass the compiler merges with the run's position counter, and
+    // then keeps in memory, stored and loaded back on every pass.
+    std::uint32_t until_look_ = 1;
+};
+
+// Services: the platform's final class of services, whose key_waiting looks
+// for real and may flush gathered text that has waited too long. Fields: the
+// platform's GatheredFields for its standard output.
+template <class Services, class Fields>
+class GatheringPasses {
+public:
+    explicit GatheringPasses(Services& services) : services_(services) {}
+    GatheringPasses(GatheringPasses const&) = delete;
+    GatheringPasses& operator=(GatheringPasses const&) = delete;
+
+    void write_if(FieldChars field, bool shown) { fields_.write_if(field, shown); }
+
+    bool key_waiting() {
+        if (!countdown_.due()) return false;
+        bool const waiting = services_.key_waiting();
+        fields_.retake_place();
+        return waiting;
+    }
+
+private:
+    Services& services_;
+    KeyLookCountdown countdown_;
+    Fields fields_;
+};
+
+}  // namespace tarvello::platform

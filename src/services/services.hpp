@@ -1,0 +1,106 @@
+// The services the program takes from its platform: four for the run
+// (threaded_services.hpp adds threads to help it, where a platform has
+// them). The program gets them from its caller: the platform's own in
+// tarvello itself, recording ones in the tests. The run is a template
+// over their type, so that a platform's final class is called directly and
+// its small services inlined into the pass. None reports a failure; each
+// platform deals with its own.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "services/field_chars.hpp"
+
+namespace tarvello {
+
+class Services {
+public:
+    // Puts text on standard output in call order, nothing held back from a
+    // watcher beyond what the platform promises.
+    virtual void write(std::string_view text) = 0;
+
+    // True when a keystroke is waiting. Never waits, and leaves the
+    // keystroke for the next reader.
+    virtual bool key_waiting() = 0;
+
+    // Timer ticks since program start, 1,573,040 a day (about 18.2 a
+    // second), modulo 2^32. Readings never fall during a run.
+    virtual std::uint32_t clock() = 0;
+
+    // Ends the process once all text is out. Never returns.
+    [[noreturn]] void exit(int status) {
+        end_process(status);
+        std::abort();  // an end_process that returned has broken its contract
+    }
+
+    // Ends the process with status 1 once all text is out, naming the
+    // problem on standard error. Never returns.
+    [[noreturn]] void fail(std::string_view problem) {
+        end_process_failing(problem);
+        std::abort();  // as for exit
+    }
+
+protected:
+    ~Services() = default;
+
+private:
+    // Ends the process, or (in tests) leaves by an exception.
+    virtual void end_process(int status) = 0;
+    // The same for a run that cannot go on: "tarvello: " and problem on
+    // standard error, then status 1.
+    virtual void end_process_failing(std::string_view problem) = 0;
+};
+
+// What the passes call once per candidate: write_if(field, shown), which
+// writes the field's characters when shown is true and nothing otherwise, and
+// key_waiting, which says whether a key waits as the services' own does,
+// though it may look for real only on some of the calls (a key is still
+// seen within a few microseconds).
+template <class Passes>
+concept PassServices = requires(Passes& passes, FieldChars field, bool shown) {
+    passes.write_if(field, shown);
+    { passes.key_waiting() } -> std::same_as<bool>;
+};
+
+// A platform hands the passes an object of its own (for_passes()), which the
+// run keeps as a value for as long as the passes last. It may write without
+// a branch on shown (a candidate is prime), which is as hard to predict as
+// the primes are; and what those calls carry from pass to pass (where the
+// next field goes, how many passes until the next real look for a key) then
+// stays in registers. Kept in the services it would go through memory on
+// every pass, for the compiler cannot tell it apart from the text being
+// written.
+template <class RunServices>
+concept HasPassServices = requires(RunServices& services) {
+    { services.for_passes() } -> PassServices;
+};
+
+// The passes' services of services without their own: their write and
+// key_waiting on every call.
+template <class RunServices>
+class ForwardedPasses {
+public:
+    explicit ForwardedPasses(RunServices& services) : services_(services) {}
+    void write_if(FieldChars field, bool shown) {
+        char place[field_width];
+        if (shown) services_.write(field_text(field, place));
+    }
+    bool key_waiting() { return services_.key_waiting(); }
+
+private:
+    RunServices& services_;
+};
+
+template <class RunServices>
+PassServices auto services_for_passes(RunServices& services) {
+    if constexpr (HasPassServices<RunServices>) {
+        return services.for_passes();
+    } else {
+        return ForwardedPasses<RunServices>(services);
+    }
+}
+
+}  // namespace tarvello

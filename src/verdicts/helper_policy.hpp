@@ -1,0 +1,58 @@
+// How many helpers a run calls on, and when: the pass decides its first
+// block itself and times it, deciding and then listing; from that it starts
+// as many helpers as keep up with it, and sets how much work a helper's
+// wake-up is for. A run whose pass is the slower side so keeps one or two
+// busy, each deciding a batch of blocks for its wake-up.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "wheel/wheel.hpp"
+
+namespace tarvello::verdicts {
+
+// About how many candidates from first hold the given number of primes,
+// with room to spare: where a count of primes ends the walk, how far ahead
+// verdicts are worth deciding.
+std::uint64_t likely_walk_for_primes(wheel::Candidate const& first, std::uint64_t primes);
+
+class HelperPolicy {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // ring_size: the blocks that may be decided ahead at once; with helpers,
+    // at least 2.
+    explicit HelperPolicy(std::uint64_t ring_size);
+
+    // The pass's first block, decided from began to decided.
+    void first_block_decided(Clock::time_point began, Clock::time_point decided);
+
+    // When the pass comes to its second block: how many helpers keep up
+    // with it (as many as deciding a block takes the time that listing one
+    // does), from 1 to most (at least 1). Also fixes the batch, before any
+    // helper starts.
+    std::uint64_t helpers_to_start(std::uint64_t most);
+
+    // The blocks that make a helper's wake-up worth its while: fixed before
+    // the first helper starts, so that helpers read it without a lock.
+    std::uint64_t batch() const { return batch_; }
+
+    // The pass found its own block not yet decided: whether to call one more
+    // helper now. A thread can take milliseconds to get a processor (one that
+    // was idle may have to be woken first), so a helper on its way holds back
+    // the next call only for a few such blocks.
+    bool call_one_more(bool one_on_its_way);
+
+private:
+    static constexpr unsigned unmet_before_calling_again = 4;
+
+    std::uint64_t const ring_size_;
+    std::uint64_t batch_;
+    Clock::time_point first_block_decided_;
+    Clock::duration first_block_deciding_{};
+    // Blocks the pass found undecided since it last called a helper.
+    unsigned unmet_since_call_ = 0;
+};
+
+}  // namespace tarvello::verdicts

@@ -1,0 +1,224 @@
+// Verdicts decided ahead of the search, on helper threads.
+#include "verdicts/lookahead.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace tarvello::verdicts {
+
+namespace {
+
+// Enough blocks ahead to keep every helper busy while the pass takes one,
+// few enough that the work ahead is a few milliseconds at most.
+constexpr std::size_t slots_per_thread = 4;
+
+// Two batches at least: one to be decided while the pass reads the other.
+constexpr std::size_t min_slots = 16;
+
+// However many threads there are: 128 slots keep 32 processors busy. No
+// more than one helper fewer than the slots can be at work at once, and
+// each keeps its workspace of 41 KiB, so the memory stays a few MiB on any
+// number of threads.
+constexpr std::size_t max_slots = 128;
+
+constexpr std::size_t slot_count(unsigned threads) {
+    return threads == 1 ? 1 : std::clamp<std::size_t>(slots_per_thread * threads, min_slots, max_slots);
+}
+
+constexpr std::uint64_t stop = ~std::uint64_t{0};
+
+constexpr std::uint64_t blocks_for(std::uint64_t candidates) { return (candidates + block_size - 1) / block_size; }
+
+}  // namespace
+
+Lookahead::Ring::Ring(std::size_t slot_count)
+    : size(slot_count),
+      ready(std::make_unique<std::atomic<std::uint64_t>[]>(slot_count)),
+      // Not cleared: a slot's memory is touched only when a block is
+      // decided in it.
+      slots(std::make_unique_for_overwrite<Verdicts[]>(slot_count)) {}
+
+Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
+                     StartThread start_thread, std::uint64_t likely_length)
+    : first_(first),
+      length_(wheel::walk_length(first, last)),
+      blocks_(blocks_for(length_)),
+      last_(last),
+      find_primes_(find_primes),
+      threads_(threads < 1 ? 1 : threads),
+      start_thread_(std::move(start_thread)),
+      block_start_(first.position - static_cast<std::uint32_t>(block_size)),
+      likely_blocks_(blocks_for(std::min(likely_length, length_))),
+      policy_(slot_count(threads_)),
+      pass_workspace_(std::make_unique_for_overwrite<BlockWorkspace>()) {
+    if (threads_ > 1) {
+        try {
+            handover_ = std::make_unique<Handover>(slot_count(threads_));
+            helpers_.threads = std::make_unique<std::thread[]>(threads_ - 1);
+        } catch (std::bad_alloc const&) {
+            handover_.reset();
+            threads_ = 1;
+        }
+    }
+    if (!handover_) handover_ = std::make_unique<Handover>(slot_count(1));
+}
+
+Lookahead::~Lookahead() {
+    handover_->pass_block = stop;
+    handover_->work_ahead.ring_all();
+    for (unsigned i = 0; i < helpers_.started; ++i) helpers_.threads[i].join();
+}
+
+unsigned Lookahead::helpers_started() const { return helpers_.started; }
+
+unsigned Lookahead::most_helpers() const {
+    return static_cast<unsigned>(std::min<std::size_t>(threads_ - 1, handover_->ring.size - 1));
+}
+
+// Three paths, and who sets the slot's ready mark on each: the pass claims
+// the block itself and decides it (no mark: nobody else reads it); a helper
+// has claimed it and the pass waits for the mark the helper sets; or,
+// meanwhile, the pass decides later unclaimed blocks (decide_ahead), and
+// sets their marks as a helper would.
+void Lookahead::take(std::uint64_t block) {
+    Handover& h = *handover_;
+    std::size_t const slot = block % h.ring.size;
+    bool const helped = threads_ > 1;
+    h.pass_block = block;
+    // Not on the first block: a walk that one block finishes needs no help.
+    if (helped && block == 1) start_first_helpers();
+    if (helped && block > 1) wake_helpers();
+    std::uint64_t unclaimed = block;
+    std::atomic<std::uint64_t> const& ready = h.ring.ready[slot];
+    if (h.next_block.compare_exchange_strong(unclaimed, block + 1)) {
+        if (helped && block > 1) call_helper();
+        Clock::time_point const began = block == 0 ? Clock::now() : Clock::time_point{};
+        decide(block, h.ring.slots[slot], *pass_workspace_);
+        if (block == 0) policy_.first_block_decided(began, Clock::now());
+    } else if (ready != block + 1) {
+        call_helper();
+        // A helper is deciding it: the pass, rather than wait, decides
+        // later blocks nobody has claimed while there is room for them.
+        while (ready != block + 1 && decide_ahead(block)) {
+        }
+        // What is left of the helper's block is a fraction of one, mostly
+        // over before a sleep would be.
+        h.block_ready.yield_then_sleep_until([&] { return ready == block + 1; });
+    }
+    block_start_ = first_.position + static_cast<std::uint32_t>(block * block_size);
+    verdicts_ = h.ring.slots[slot].data();
+}
+
+bool Lookahead::decide_ahead(std::uint64_t block) {
+    Handover& h = *handover_;
+    std::uint64_t later = h.next_block;
+    if (later >= claim_end(block)) return false;
+    if (!h.next_block.compare_exchange_strong(later, later + 1)) return true;
+    decide(later, h.ring.slots[later % h.ring.size], *pass_workspace_);
+    h.ring.ready[later % h.ring.size] = later + 1;
+    return true;
+}
+
+std::uint64_t Lookahead::claim_end(std::uint64_t pass) const {
+    std::uint64_t const likely_end = std::max(likely_blocks_, pass + 1 + policy_.batch());
+    return std::min({pass + handover_->ring.size, blocks_, likely_end});
+}
+
+std::uint64_t Lookahead::unclaimed_ahead() const {
+    Handover const& h = *handover_;
+    std::uint64_t const pass = h.pass_block;
+    if (pass == stop) return 0;
+    // The pass's own block it claims itself if nobody has.
+    std::uint64_t const first = std::max(h.next_block.load(), pass + 1);
+    std::uint64_t const end = claim_end(pass);
+    return first < end ? end - first : 0;
+}
+
+void Lookahead::start_first_helpers() {
+    std::uint64_t const wanted = policy_.helpers_to_start(most_helpers());
+    for (std::uint64_t i = 0; i < std::min(wanted, unclaimed_ahead()); ++i) {
+        if (!start_helper()) return;
+    }
+}
+
+// A batch for each helper woken and not yet up.
+void Lookahead::wake_helpers() {
+    Doorbell& work_ahead = handover_->work_ahead;
+    while (unclaimed_ahead() >= policy_.batch() * (static_cast<std::uint64_t>(work_ahead.waking()) + 1) &&
+           work_ahead.ring_one()) {
+    }
+}
+
+void Lookahead::call_helper() {
+    Handover& h = *handover_;
+    bool const one_on_its_way = h.starting != 0 || h.work_ahead.waking() != 0;
+    if (policy_.call_one_more(one_on_its_way) && !h.work_ahead.ring_one()) start_helper();
+}
+
+bool Lookahead::start_helper() {
+    Handover& h = *handover_;
+    if (helpers_.refused || helpers_.started == most_helpers()) return false;
+    ++h.starting;
+    std::optional<std::thread> helper = start_thread_([this] { help(); });
+    if (!helper) {
+        // The run goes on with the helpers it has; with none, the pass
+        // decides every block itself.
+        --h.starting;
+        helpers_.refused = true;
+        return false;
+    }
+    helpers_.threads[helpers_.started++] = std::move(*helper);
+    return true;
+}
+
+// A pass that keeps pace with its helpers frees a slot every few
+// microseconds; a helper that went to sleep for it would take a wake-up to
+// come back, and a processor that fell idle meanwhile may take a
+// millisecond. So a helper looks for work for a few tens of microseconds
+// first, with no system call.
+constexpr auto watch_for_work = std::chrono::microseconds(20);
+
+bool Lookahead::work_comes_soon() const {
+    Handover const& h = *handover_;
+    Clock::time_point const until = Clock::now() + watch_for_work;
+    do {
+        std::uint64_t const pass = h.pass_block;
+        if (pass == stop || h.next_block < claim_end(pass)) return true;
+    } while (Clock::now() < until);
+    return false;
+}
+
+void Lookahead::help() {
+    Handover& h = *handover_;
+    BlockWorkspace workspace;
+    --h.starting;
+    for (;;) {
+        std::uint64_t block = h.next_block;
+        for (;;) {
+            std::uint64_t const pass = h.pass_block;
+            if (pass == stop || block >= blocks_) return;
+            if (block >= claim_end(pass)) {
+                if (!work_comes_soon()) {
+                    h.work_ahead.sleep_until([&] { return h.pass_block == stop || unclaimed_ahead() >= policy_.batch(); });
+                }
+                block = h.next_block;
+            } else if (h.next_block.compare_exchange_weak(block, block + 1)) {
+                break;
+            }
+        }
+        decide(block, h.ring.slots[block % h.ring.size], workspace);
+        h.ring.ready[block % h.ring.size] = block + 1;
+        h.block_ready.ring_all();
+    }
+}
+
+void Lookahead::decide(std::uint64_t block, Verdicts& verdicts, BlockWorkspace& workspace) const {
+    std::uint64_t const begin = block * block_size;
+    std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
+    wheel::list_walk(*wheel::advance(first_, begin, last_), count, workspace.candidate.data());
+    wheel::mark_primes(find_primes_, workspace.candidate.data(), count, verdicts.data(), workspace.kernel);
+}
+
+}  // namespace tarvello::verdicts

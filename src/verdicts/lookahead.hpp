@@ -1,0 +1,160 @@
+// Verdicts decided ahead of the search. A run's candidates follow from its
+// first one alone, so helper threads can test blocks of them before the
+// pass reaches them; the pass takes the verdicts in order, and decides a
+// block itself when no helper has claimed it. Helpers are started and woken
+// only as the pass falls short of verdicts or blocks ahead lie unclaimed: a
+// run whose pass is the slower side keeps few of them busy, and a helper
+// with nothing to do sleeps, using no processor time.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "verdicts/doorbell.hpp"
+#include "verdicts/helper_policy.hpp"
+#include "wheel/wheel.hpp"
+
+namespace tarvello::verdicts {
+
+using wheel::Candidate;
+
+// Candidates per block: a block near 2^32 takes a helper about 0.1 ms.
+inline constexpr std::size_t block_size = 2048;
+
+// How a helper thread is started (the caller may want it to take no
+// signals, say): nothing when the system will not have one more.
+using StartThread = std::function<std::optional<std::thread>(std::function<void()>)>;
+
+class Lookahead {
+public:
+    // The verdicts on the walk from first up to last, decided by find_primes
+    // on at most threads threads in all, the caller's own included: with 1,
+    // no thread is started. The pass will likely stop within likely_length candidates
+    // (a count of primes ends it, say), and helpers go no further ahead of
+    // that than a batch ahead of the pass. Where the memory for blocks ahead
+    // cannot be had, the run takes what one thread needs; where even that
+    // cannot be had, this throws std::bad_alloc.
+    Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
+              StartThread start_thread, std::uint64_t likely_length = ~std::uint64_t{0});
+    ~Lookahead();
+
+    Lookahead(Lookahead const&) = delete;
+    Lookahead& operator=(Lookahead const&) = delete;
+
+    // The verdict on c, a candidate of the walk not above last; the pass
+    // asks for them in order.
+    bool is_prime(Candidate const& c) {
+        // Unsigned: a candidate below the block's start is far above its end.
+        std::uint32_t at = c.position - block_start_;
+        if (at >= block_size) [[unlikely]] {
+            take((c.position - first_.position) / block_size);
+            at = c.position - block_start_;
+        }
+        return verdicts_[at];
+    }
+
+    // How many helpers were started, for tests.
+    unsigned helpers_started() const;
+
+private:
+    using Clock = HelperPolicy::Clock;
+
+    // A byte a verdict, which the pass reads with one load.
+    using Verdicts = std::array<bool, block_size>;
+
+    // Where a thread decides blocks, about 41 KiB: a block's candidates and
+    // the kernel's workspace. Each thread keeps its own, warm in its caches from
+    // block to block; a slot of the ring holds only the verdicts.
+    struct BlockWorkspace {
+        std::array<std::uint32_t, block_size> candidate;
+        wheel::Workspace kernel;
+    };
+
+    // The blocks ahead: a ring of slots of verdicts, and each slot's ready
+    // mark.
+    struct Ring {
+        explicit Ring(std::size_t slot_count);
+        std::size_t size;
+        std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
+        std::unique_ptr<Verdicts[]> slots;
+    };
+
+    // What the pass and the helpers share, and all that they share. Block k
+    // lives in slot k % ring.size. A block's slot belongs to the thread
+    // that claimed it (moved next_block from k to k + 1) until that thread
+    // sets the slot's ready to k + 1; then to the pass, until the pass moves
+    // to a later block. A thread claims block k only while k < pass_block +
+    // ring.size, so no slot is written while the pass reads it.
+    //
+    // Each time the pass finds its own block not yet decided, it calls one
+    // more helper (wakes a sleeping one, or starts one), as the policy says.
+    // A helper that finds no block to claim watches a moment for one, then
+    // sleeps; the pass wakes one for each batch of blocks (a fraction of a
+    // millisecond of work) that lies unclaimed ahead.
+    struct Handover {
+        explicit Handover(std::size_t slot_count) : ring(slot_count) {}
+        std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
+        std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
+        Ring ring;
+        Doorbell block_ready;               // the pass sleeps here
+        Doorbell work_ahead;                // helpers sleep here
+        std::atomic<unsigned> starting{0};  // helpers started, not yet at work
+    };
+
+    void take(std::uint64_t block);
+    // Decides the first block nobody has claimed, if it has room ahead of
+    // block; false when there is none to decide.
+    bool decide_ahead(std::uint64_t block);
+    // One past the last block that may be claimed while the pass reads
+    // block pass: in the ring, in the walk, and not past the likely end by
+    // more than a batch.
+    std::uint64_t claim_end(std::uint64_t pass) const;
+    // The blocks that helpers may claim now, after the pass's own.
+    std::uint64_t unclaimed_ahead() const;
+    // On the pass's thread only.
+    unsigned most_helpers() const;
+    void start_first_helpers();
+    void wake_helpers();
+    void call_helper();
+    bool start_helper();
+    // On helpers: whether a block to claim comes within a short while.
+    bool work_comes_soon() const;
+    void help();
+    void decide(std::uint64_t block, Verdicts& verdicts, BlockWorkspace& workspace) const;
+
+    // The helper threads, which the pass's thread alone starts and ends.
+    struct Helpers {
+        std::unique_ptr<std::thread[]> threads;
+        unsigned started = 0;
+        bool refused = false;  // the system refused one
+    };
+
+    Candidate const first_;
+    std::uint64_t const length_;  // candidates in the walk
+    std::uint64_t const blocks_;
+    std::uint32_t const last_;
+    wheel::Kernel const find_primes_;
+    unsigned threads_;
+    StartThread const start_thread_;
+    // The position of the first candidate of the block that verdicts_
+    // holds; at first a block's length before the walk, so that the first
+    // test takes block 0.
+    std::uint32_t block_start_;
+    bool const* verdicts_ = nullptr;
+    std::unique_ptr<Handover> handover_;
+    std::uint64_t const likely_blocks_;
+    // Its batch is fixed on the pass's thread before any helper starts, and
+    // then only read; the rest of it is the pass's alone.
+    HelperPolicy policy_;
+    std::unique_ptr<BlockWorkspace> pass_workspace_;
+    Helpers helpers_;
+};
+
+}  // namespace tarvello::verdicts

@@ -1,0 +1,65 @@
+// Choosing the test's kernel for this processor.
+#include <array>
+
+#include "wheel/kernels/kernels.hpp"
+
+namespace tarvello::wheel {
+
+bool every_processor() { return true; }
+
+#if defined(__x86_64__)
+bool processor_has_avx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+bool processor_has_sse41() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.1");
+}
+#endif
+
+namespace {
+
+struct Runnable {
+    std::array<NamedKernel, kernel_table.size()> kernels{};
+    std::size_t count = 0;
+};
+
+Runnable find_runnable() {
+    Runnable found;
+    for (KernelRow const& row : kernel_table) {
+        if (row.runs_here()) found.kernels[found.count++] = {row.name, row.find_primes};
+    }
+    return found;
+}
+
+}  // namespace
+
+std::span<NamedKernel const> runnable_kernels() {
+    static Runnable const runnable = find_runnable();
+    return {runnable.kernels.data(), runnable.count};
+}
+
+std::optional<NamedKernel> runnable_kernel(std::string_view name) {
+    for (NamedKernel const& named : runnable_kernels()) {
+        if (name == named.name) return named;
+    }
+    return std::nullopt;
+}
+
+std::string runnable_kernel_names() {
+    std::string names;
+    auto const kernels = runnable_kernels();
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+        if (i > 0) names += i + 1 == kernels.size() ? " and " : ", ";
+        names += kernels[i].name;
+    }
+    return names;
+}
+
+std::optional<NamedKernel> read_kernel_setting(char const* setting) {
+    if (setting == nullptr || *setting == '\0') return runnable_kernels().front();
+    return runnable_kernel(setting);
+}
+
+}  // namespace tarvello::wheel

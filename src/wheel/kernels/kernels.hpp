@@ -1,0 +1,123 @@
+// The kernels of the test: which candidates of a batch are prime? One kernel
+// per instruction set, all with the same answers, all instances of the one
+// sweep of sweep.hpp, and all in one table; the program runs the one that
+// its setting names, or the best one this processor has.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "memory_budget/budget.hpp"
+
+namespace tarvello::wheel {
+
+// The most candidates a kernel takes at once, as the build's memory budget
+// has it.
+inline constexpr std::size_t max_batch = memory_budget::kernel_batch;
+
+// The most candidates a kernel's step sweeps at once.
+inline constexpr std::size_t max_step = 32;
+
+// The workspace of a kernel on a batch: the candidates still standing and
+// their places in the batch, for as many as it has: about 33 KiB in the
+// large memory budget, of which a batch touches what its count needs. It is
+// the caller's, so that threads that decide batch after batch can share a
+// few rather than each keep one on its own stack.
+struct Workspace {
+    alignas(64) std::array<std::uint32_t, max_batch + max_step> value;
+    std::array<std::uint32_t, max_batch + max_step> index;
+};
+
+// A batch: count candidates (1 to max_batch), ascending wheel numbers, the
+// first above the square root of the last, so that no trial divisor up to
+// the bound is a candidate itself. The kernel sets prime[first + i] for
+// each prime candidate i and leaves the other verdicts alone.
+using KernelFunction = void(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
+                            Workspace& workspace);
+using Kernel = KernelFunction*;
+
+// Each defined in a file of its own (kernels/<name>.cpp), built for its
+// instruction set alone; the processor checks in kernel_choice.cpp.
+KernelFunction find_primes_portable;
+bool every_processor();
+#if defined(__x86_64__)
+KernelFunction find_primes_avx2;
+KernelFunction find_primes_sse41;
+bool processor_has_avx2();
+bool processor_has_sse41();
+#endif
+#if defined(__aarch64__)
+KernelFunction find_primes_neon;
+#endif
+
+// A kernel: the sweep on vectors of `lanes` 32-bit lanes, `vectors_a_step`
+// of them at a time, compiled for instruction_set (as the compiler's target
+// names it; empty for the target's own), run only where runs_here() says the
+// processor has it.
+struct KernelRow {
+    char const* name;  // as TARVELLO_KERNEL names it
+    std::string_view instruction_set;
+    std::size_t lanes;
+    std::size_t vectors_a_step;
+    Kernel find_primes;
+    bool (*runs_here)();
+};
+
+// The best first; the portable kernel, which every processor runs, last.
+// The vectors a step are as many as the registers hold beside the least
+// products and the divisor.
+inline constexpr std::array kernel_table{
+#if defined(__x86_64__)
+    KernelRow{"avx2", "avx2", 8, 4, find_primes_avx2, processor_has_avx2},
+    KernelRow{"sse4.1", "sse4.1", 4, 5, find_primes_sse41, processor_has_sse41},
+#endif
+#if defined(__aarch64__)
+    // Every AArch64 processor has NEON.
+    KernelRow{"neon", "", 4, 8, find_primes_neon, every_processor},
+#endif
+    KernelRow{"portable", "", 4, 4, find_primes_portable, every_processor},
+};
+
+// The row of a kernel, for its own file.
+constexpr KernelRow kernel_row(Kernel find_primes) {
+    for (KernelRow const& row : kernel_table) {
+        if (row.find_primes == find_primes) return row;
+    }
+    return kernel_table.back();
+}
+
+constexpr bool every_step_fits(std::size_t most) {
+    for (KernelRow const& row : kernel_table) {
+        if (row.lanes * row.vectors_a_step > most || (row.lanes != 4 && row.lanes != 8)) return false;
+    }
+    return true;
+}
+static_assert(every_step_fits(max_step), "a step sweeps at most max_step candidates, of four or eight lanes");
+static_assert(kernel_table.back().runs_here == every_processor, "the last kernel runs everywhere");
+
+struct NamedKernel {
+    char const* name;  // as TARVELLO_KERNEL names it
+    Kernel kernel;
+};
+
+// The kernels this processor can run, the best first; the portable one is
+// always there, last.
+std::span<NamedKernel const> runnable_kernels();
+
+// The runnable kernel of that name, if there is one.
+std::optional<NamedKernel> runnable_kernel(std::string_view name);
+
+// Their names, best first: "avx2, sse4.1 and portable".
+std::string runnable_kernel_names();
+
+// The kernel that a setting (TARVELLO_KERNEL's value) asks for: unset
+// (nullptr) or empty, the best one; a runnable kernel's name, that one;
+// anything else, nothing, for the caller to refuse.
+std::optional<NamedKernel> read_kernel_setting(char const* setting);
+
+}  // namespace tarvello::wheel

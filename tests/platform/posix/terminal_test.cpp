@@ -1,0 +1,171 @@
+// tarvello at a real (pseudo-)terminal: keys, modes, Ctrl-C, Ctrl-Z and
+// background jobs.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/pty_job.hpp"
+
+namespace tarvello::testing {
+namespace {
+
+constexpr char const* report_text = "Elapsed clock ticks: ";
+
+TEST(Terminal, AKeyEndsAnEndlessRunAndStaysForTheShell) {
+    PtyJob job({"100"});
+    ASSERT_TRUE(job.await_screen("101"));
+    job.probe();
+    EXPECT_EQ(job.await_report(), "modes run");
+    job.type("x");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=x touched=0");
+    EXPECT_TRUE(job.await_screen(report_text));
+    EXPECT_EQ(job.screen().find('x'), std::string::npos) << "the key was echoed";
+}
+
+TEST(Terminal, ACountedRunGivesTheModesBack) {
+    PtyJob job({"100", "c", "5"});
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending= touched=0");
+    EXPECT_TRUE(job.await_screen("113\r\nElapsed clock ticks: "));
+}
+
+TEST(Terminal, CtrlCEndsTheRunBySigintWithTheModesBack) {
+    PtyJob job({"100"});
+    ASSERT_TRUE(job.await_screen("101"));
+    job.type("\x03");
+    EXPECT_EQ(job.await_report(), "ended status=-1 signal=2 modes=shell pending= touched=0");
+}
+
+TEST(Terminal, SignalsThatEndTheRunGiveTheModesBack) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        PtyJob job({"100"});
+        ASSERT_TRUE(job.await_screen("101"));
+        job.send_signal(sig);
+        EXPECT_EQ(job.await_report(), "ended status=-1 signal=" + std::to_string(sig) + " modes=shell pending= touched=0");
+    }
+}
+
+TEST(Terminal, AReaderThatGoesAwayEndsTheRunBySigpipeWithTheModesBack) {
+    PtyJob job({"100"}, PtyJob::Start::piped);
+    EXPECT_EQ(job.await_report(), "ended status=-1 signal=13 modes=shell pending= touched=0");
+}
+
+// Stopped and brought back twice: each Ctrl-Z gives the shell its modes,
+// each fg (which continues a stopped job) takes them again.
+TEST(Terminal, CtrlZHandsTheShellItsModesAndFgTakesThemAgain) {
+    PtyJob job({"100"});
+    ASSERT_TRUE(job.await_screen("101"));
+    for (int round = 0; round < 2; ++round) {
+        job.type("\x1a");
+        EXPECT_EQ(job.await_report(), "stopped modes=shell") << "round " << round;
+        job.bring_to_foreground();
+        EXPECT_TRUE(job.await_more(4096)) << "the listing did not go on";
+        EXPECT_EQ(job.await_modes("run"), "modes run") << "round " << round;
+    }
+    job.type("q");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=q touched=0");
+    EXPECT_TRUE(job.await_screen(report_text));
+}
+
+// Ctrl-Z, bg, fg: in the background it runs on and leaves the shell's
+// modes; bash's fg of a running job sends no signal, and the run takes the
+// terminal all the same.
+TEST(Terminal, CtrlZThenBgThenFgTakesTheTerminalAndAKeyEndsTheRun) {
+    PtyJob job({"100"});
+    ASSERT_TRUE(job.await_screen("101"));
+    job.type("\x1a");
+    EXPECT_EQ(job.await_report(), "stopped modes=shell");
+    job.continue_in_background();
+    EXPECT_TRUE(job.await_more(4096)) << "the listing did not go on in the background";
+    job.probe();
+    EXPECT_EQ(job.await_report(), "modes shell");
+    job.bring_to_foreground();
+    EXPECT_EQ(job.await_modes("run"), "modes run");
+    job.type("k");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=k touched=0");
+    EXPECT_TRUE(job.await_screen(report_text));
+}
+
+// With standard output a pipe to a program that owns nothing, the run takes
+// no modes all the same: the terminal stays in the shell's line mode, so a
+// key ends the run only with Enter, and the line stays for the shell.
+TEST(Terminal, IntoAPipeTheRunLeavesTheShellsModes) {
+    PtyJob job({"100"}, PtyJob::Start::into_reader);
+    for (int look = 0; look < 20; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        job.probe();
+        ASSERT_EQ(job.await_report(), "modes shell") << "look " << look;
+    }
+    job.type("k");
+    EXPECT_EQ(job.report_within(std::chrono::milliseconds(300)), "") << "a key without Enter ended the run";
+    job.type("\r");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=k\\n touched=0");
+    EXPECT_EQ(job.screen().find("Elapsed"), std::string::npos);
+}
+
+// The user types a line at the shell meanwhile: it is the shell's, and the
+// job neither stops for it nor takes it. 300,000 fields take the terminal
+// far longer than the typing does; the last of them is 5,464,031.
+TEST(Terminal, ABackgroundJobLeavesTheModesAloneAndRunsToItsEnd) {
+    PtyJob job({"1000000", "c", "300000"}, PtyJob::Start::background);
+    ASSERT_TRUE(job.await_screen("1000003"));
+    job.type("ls\r");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=ls\\n touched=0");
+    EXPECT_TRUE(job.await_screen("5464031\r\nElapsed clock ticks: ", 299'990 * 16));
+}
+
+// Brought to the foreground, it finds the line waiting: a key.
+TEST(Terminal, ALineTypedAtTheShellEndsABackgroundJobOnlyInTheForeground) {
+    PtyJob job({"100"}, PtyJob::Start::background);
+    ASSERT_TRUE(job.await_screen("101"));
+    job.type("ls\r");
+    EXPECT_TRUE(job.await_more(64 * 1024)) << "the job stopped while in the background";
+    job.bring_to_foreground();
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=ls\\n touched=0");
+}
+
+// Started with &, then fg: a running job, which bash hands the terminal
+// without a signal.
+TEST(Terminal, ABackgroundJobBroughtToTheForegroundTakesTheTerminal) {
+    PtyJob job({"100"}, PtyJob::Start::background);
+    ASSERT_TRUE(job.await_screen("101"));
+    job.bring_to_foreground();
+    EXPECT_EQ(job.await_modes("run"), "modes run");
+    job.type("z");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=z touched=0");
+    EXPECT_TRUE(job.await_screen(report_text));
+    EXPECT_EQ(job.screen().find('z'), std::string::npos) << "the key was echoed";
+}
+
+// With standard output a file, nobody else needs the terminal: single keys
+// as at the terminal itself.
+TEST(Terminal, WithOutputIntoAFileAKeyEndsTheRunAndTheModesComeBack) {
+    PtyJob job({"100"}, PtyJob::Start::into_file);
+    ASSERT_EQ(job.await_modes("run"), "modes run");
+    job.type("x");
+    EXPECT_EQ(job.await_report(), "ended status=0 signal=0 modes=shell pending=x touched=0");
+}
+
+// tarvello | pager, round after round, counted and endless: the pager owns
+// the terminal, tarvello leaves its modes alone, and after each round the
+// shell has its own modes back.
+TEST(Terminal, APagerOnThePipeKeepsTheTerminal) {
+    for (auto const& args : {std::vector<std::string>{"4000000000", "c", "300000"}, std::vector<std::string>{"100"}}) {
+        int const rounds = 5;
+        PtyJob job(args, PtyJob::Start::paged, rounds);
+        std::size_t seen = 0;
+        for (int round = 0; round < rounds; ++round) {
+            ASSERT_TRUE(job.await_screen("[pager]", seen)) << "round " << round;
+            seen = job.screen().find("[pager]", seen) + 1;
+            job.type("q");
+            std::string const report = job.await_report();
+            EXPECT_EQ(report.rfind("ended ", 0), 0u) << report;
+            EXPECT_NE(report.find(" modes=shell pending= touched=0"), std::string::npos)
+                << "round " << round << " of tarvello " << args[0] << ": " << report;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvello::testing

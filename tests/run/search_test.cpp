@@ -1,0 +1,179 @@
+// Whole search runs inside the test process, on recording services: the
+// listing, its stop rules, keys, helper threads and the report.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/expected_output.hpp"
+#include "support/recording_services.hpp"
+#include "support/sieve.hpp"
+#include "wheel/wheel.hpp"
+
+namespace tarvello::testing {
+namespace {
+
+class Runs : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(Runs, WriteExactlyTheirTextAndExitWithZero) {
+    auto const outcome = run(GetParam().args);
+    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+// The same runs with helpers deciding verdicts ahead: the same text.
+TEST_P(Runs, WriteTheSameTextOnHelperThreads) {
+    RecordingServices services;
+    services.run_threads = 4;
+    auto const outcome = run(GetParam().args, services);
+    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+// The same runs with verdicts decided a batch at a time on the run's own
+// thread, as on a platform without threads.
+TEST_P(Runs, WriteTheSameTextWithVerdictsOnTheRunsOwnThread) {
+    auto const outcome = run<verdicts::OneThreadVerdicts>(GetParam().args);
+    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+std::string const none = report(0);
+
+INSTANTIATE_TEST_SUITE_P(
+    SearchRun, Runs,
+    ::testing::Values(RunCase{{"0", "e", "30"}, fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + none},
+                      RunCase{{"20", "e", "20"}, none}, RunCase{{"97", "e", "97"}, fields({97}) + none},
+                      RunCase{{"100", "c", "0"}, none}, RunCase{{"30031", "c", "2"}, fields({30047, 30059}) + none},
+                      RunCase{{"120121", "c", "2"}, fields({120121, 120157}) + none},
+                      RunCase{{"4000000000", "c", "5"},
+                              fields({4000000007, 4000000009, 4000000019, 4000000063, 4000000133}) + none}));
+
+INSTANTIATE_TEST_SUITE_P(SmallPrimes, Runs,
+                         ::testing::Values(RunCase{{"abc", "c", "3"}, fields({2, 3, 5}) + none},
+                                           RunCase{{"0", "c", "0"}, none}, RunCase{{"2", "c", "2"}, fields({2, 3}) + none},
+                                           RunCase{{"3", "c", "2"}, fields({3, 5}) + none},
+                                           RunCase{{"15", "c", "2"}, fields({17, 19}) + none},
+                                           RunCase{{"16", "c", "1"}, fields({17}) + none}, RunCase{{"10", "e", "5"}, none},
+                                           RunCase{{"0", "e", "7"}, fields({2, 3, 5, 7}) + none},
+                                           RunCase{{"0", "e", "20"}, fields({2, 3, 5, 7, 11, 13, 17, 19}) + none}));
+
+INSTANTIATE_TEST_SUITE_P(TopOfTheRange, Runs,
+                         ::testing::Values(RunCase{{"4294967294"}, none}, RunCase{{"-1", "c", "3"}, none},
+                                           RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + none},
+                                           RunCase{{"4294967286", "e", "4294967295"}, fields({4294967291}) + none},
+                                           RunCase{{"4294967280"}, fields({4294967291}) + none},
+                                           RunCase{{"4294967000", "e", "4294967291"},
+                                                   fields({4294967029, 4294967087, 4294967111, 4294967143, 4294967161,
+                                                           4294967189, 4294967197, 4294967231, 4294967279, 4294967291}) +
+                                                       none}));
+
+TEST(Keys, AKeyEndsAnEndlessRunAfterThePassThatSawIt) {
+    RecordingServices services;
+    services.key_at_poll = 2;
+    EXPECT_EQ(run({"100"}, services).output, banner + fields({101, 103, 107}) + none);
+}
+
+TEST(Keys, AKeyWaitingAtTheStartEndsTheRunAfterTheFirstPass) {
+    RecordingServices services;
+    services.key_at_poll = 0;
+    EXPECT_EQ(run({"100"}, services).output, banner + fields({101}) + none);
+}
+
+TEST(Keys, AKeyEndsACountedRunEarly) {
+    RecordingServices services;
+    services.key_at_poll = 0;
+    EXPECT_EQ(run({"100", "c", "5"}, services).output, banner + fields({101}) + none);
+}
+
+// Every wheel number below 17 x 17 is prime, so the n-th pass lists the n-th
+// wheel number.
+TEST(Keys, AnEndingValueOfZeroRunsUntilAKey) {
+    RecordingServices services;
+    services.key_at_poll = 20;
+    EXPECT_EQ(run({"1", "e", "0"}, services).output, banner +
+                                                         fields({2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,  41, 43,
+                                                                 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103}) +
+                                                         none);
+}
+
+// The fields of the primes of [from, to], from a sieve that shares nothing
+// with the wheel.
+std::string sieved_fields(std::uint64_t from, std::uint64_t to, std::size_t most = SIZE_MAX) {
+    auto const primes = sieve_window(from, to + 1);
+    std::string text;
+    for (std::uint64_t n = from; n <= to && text.size() < most * 16; ++n) {
+        if (primes[n - from]) text += fields({static_cast<std::uint32_t>(n)});
+    }
+    return text;
+}
+
+// Hundreds of blocks of verdicts, on every number of threads.
+TEST(Threads, ARunOfManyBlocksListsEveryPrimeOnAnyNumberOfThreads) {
+    std::string const expected = banner + sieved_fields(3'000'000'000, 3'003'000'000) + none;
+    for (unsigned threads : {1u, 2u, 7u, 64u}) {
+        RecordingServices services;
+        services.run_threads = threads;
+        EXPECT_EQ(run({"3000000000", "e", "3003000000"}, services).output, expected) << threads << " threads";
+    }
+    RecordingServices services;
+    EXPECT_EQ(run<verdicts::OneThreadVerdicts>({"3000000000", "e", "3003000000"}, services).output, expected)
+        << "a batch at a time on the run's own thread";
+}
+
+// Pass 20,000 is well past the first block; every wheel number it meets
+// there below 2 x 10^5 is one pass.
+TEST(Threads, AKeyEndsTheRunAfterThePrimeBeingWrittenWhileHelpersRun) {
+    RecordingServices services;
+    services.run_threads = 8;
+    services.key_at_poll = 20'000;
+    auto c = *wheel::place(100'001);
+    for (int pass = 0; pass < 20'000; ++pass) ASSERT_TRUE(wheel::step(c));
+    EXPECT_EQ(run({"100001"}, services).output, banner + sieved_fields(100'001, c.value) + none);
+}
+
+// A helper the system will not start is no error: the run lists what one
+// thread lists, with status 0 and nothing on standard error.
+TEST(Threads, ARunGoesOnWhenTheSystemRefusesHelpers) {
+    std::string const expected = banner + sieved_fields(4'294'000'000u, 4'294'967'295u) + none;
+    for (unsigned const refused : {1u, 3u}) {
+        RecordingServices services;
+        services.run_threads = 8;
+        services.refuse_helper_from = refused;
+        auto const outcome = run({"4294000000"}, services);
+        EXPECT_EQ(outcome.output, expected) << "refused from helper " << refused;
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(services.errors, "");
+        EXPECT_GE(services.helpers_asked, refused);
+    }
+}
+
+TEST(Threads, ACountEndsTheRunInTheMiddleOfABlock) {
+    RecordingServices services;
+    services.run_threads = 5;
+    EXPECT_EQ(run({"1000000000", "c", "12345"}, services).output,
+              banner + sieved_fields(1'000'000'000, 1'001'000'000, 12'345) + none);
+}
+
+TEST(Report, GivesTheWholeElapsedTickCount) {
+    RecordingServices services;
+    services.ticks_per_reading = 70000;
+    EXPECT_EQ(run({"100", "c", "1"}, services).output, banner + fields({101}) + report(70000));
+}
+
+TEST(Report, CountsAcrossTheClockWrapping) {
+    RecordingServices services;
+    services.ticks = 4294967290u;
+    services.ticks_per_reading = 10;
+    EXPECT_EQ(run({"100", "c", "1"}, services).output, banner + fields({101}) + report(10));
+}
+
+TEST(Report, TheSmallPrimesEndingValueIsNotTimedAgainstTheRun) {
+    RecordingServices services;
+    services.ticks = 500;
+    EXPECT_EQ(run({"0", "e", "3"}, services).output, banner + fields({2, 3}) + report(0));
+}
+
+}  // namespace
+}  // namespace tarvello::testing

@@ -1,0 +1,272 @@
+#include "support/child_process.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace tarvello::testing {
+
+std::string binary_path() { return TARVELLO_BINARY; }
+
+std::vector<std::string> command_line(std::vector<std::string> const& args) {
+    std::vector<std::string> line;
+    std::string const emulator = TARVELLO_EMULATOR;
+    for (std::size_t at = 0; at < emulator.size();) {
+        std::size_t const end = std::min(emulator.find(' ', at), emulator.size());
+        if (end > at) line.push_back(emulator.substr(at, end - at));
+        at = end + 1;
+    }
+    line.push_back(binary_path());
+    line.insert(line.end(), args.begin(), args.end());
+    return line;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void must(bool ok, char const* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+int input_fd(Input const& input) {
+    switch (input.kind) {
+        case Input::Kind::dev_null:
+            return open("/dev/null", O_RDONLY | O_CLOEXEC);
+        case Input::Kind::closed:
+            return -1;
+        case Input::Kind::pipe: {
+            int fds[2];
+            must(pipe2(fds, O_CLOEXEC) == 0, "pipe");
+            must(write(fds[1], input.bytes.data(), input.bytes.size()) == static_cast<ssize_t>(input.bytes.size()),
+                 "write to pipe");
+            close(fds[1]);
+            return fds[0];
+        }
+        case Input::Kind::socket: {
+            // The other end stays open (and leaks, as the test's own
+            // descriptor), so that no end of input is ever seen.
+            int fds[2];
+            must(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "socketpair");
+            must(write(fds[1], input.bytes.data(), input.bytes.size()) == static_cast<ssize_t>(input.bytes.size()),
+                 "write to socket");
+            return fds[0];
+        }
+        case Input::Kind::file: {
+            char name[] = "/tmp/tarvello-input-XXXXXX";
+            int const fd = mkostemp(name, O_CLOEXEC);
+            must(fd >= 0, "mkostemp");
+            unlink(name);
+            must(write(fd, input.bytes.data(), input.bytes.size()) == static_cast<ssize_t>(input.bytes.size()),
+                 "write to file");
+            lseek(fd, 0, SEEK_SET);
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// The test's environment with the launch's settings added, a setting of
+// the same name replaced.
+std::vector<std::string> child_environment(Launch const& launch) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string const text = *entry;
+        bool replaced = false;
+        for (auto const& setting : launch.environment) {
+            replaced |= text.substr(0, text.find('=') + 1) == setting.substr(0, setting.find('=') + 1);
+        }
+        if (!replaced) entries.push_back(text);
+    }
+    entries.insert(entries.end(), launch.environment.begin(), launch.environment.end());
+    return entries;
+}
+
+// Starts the child; stdin from in (closed when -1), stdout to out, stderr to err.
+pid_t start(std::vector<std::string> const& args, int in, int out, int err, Launch const& launch) {
+    std::vector<std::string> line = command_line(args);
+    std::vector<char*> argv;
+    for (auto& word : line) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = child_environment(launch);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t const pid = fork();
+    must(pid >= 0, "fork");
+    if (pid == 0) {
+        if (in >= 0) {
+            dup2(in, STDIN_FILENO);
+        } else {
+            close(STDIN_FILENO);
+        }
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        signal(SIGPIPE, launch.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        if (launch.address_space_limit != 0) {
+            rlimit const limit{launch.address_space_limit, launch.address_space_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
+        if (launch.one_processor) {
+            cpu_set_t all;
+            if (sched_getaffinity(0, sizeof all, &all) != 0) _exit(126);
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &all)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            }
+            if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
+        }
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+Ended wait_for(pid_t pid, Clock::time_point deadline) {
+    Ended ended;
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (Clock::now() > deadline) {
+            ADD_FAILURE() << "tarvello did not end in time";
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ended.peak_kib = usage.ru_maxrss;
+    if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+    return ended;
+}
+
+// Reads both descriptors to their ends, or until the deadline.
+void drain(int out, int err, Ended& ended, Clock::time_point deadline) {
+    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* sinks[2] = {&ended.out, &ended.err};
+    int open_count = (out >= 0) + (err >= 0);
+    if (out < 0) fds[0].fd = -1;
+    while (open_count > 0 && Clock::now() < deadline) {
+        if (poll(fds, 2, 50) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[65536];
+            ssize_t const n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                fds[i].fd = -1;
+                --open_count;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std::string const& stdout_path,
+                   Launch const& launch) {
+    auto const deadline = Clock::now() + std::chrono::seconds(20);
+    int const in = input_fd(input);
+    int out[2] = {-1, -1};
+    int err[2];
+    must(pipe2(err, O_CLOEXEC) == 0, "pipe");
+    int out_target = -1;
+    if (stdout_path.empty()) {
+        must(pipe2(out, O_CLOEXEC) == 0, "pipe");
+        out_target = out[1];
+        if (launch.output_nonblocking) must(fcntl(out_target, F_SETFL, O_NONBLOCK) == 0, "O_NONBLOCK");
+    } else {
+        out_target = open(stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
+        must(out_target >= 0, "open stdout path");
+    }
+    pid_t const pid = start(args, in, out_target, err[1], launch);
+    if (in >= 0) close(in);
+    close(out_target);
+    close(err[1]);
+    Ended ended;
+    std::this_thread::sleep_for(launch.read_late);
+    drain(out[0], err[0], ended, deadline);
+    Ended const how = wait_for(pid, deadline);
+    ended.status = how.status;
+    ended.signal = how.signal;
+    if (out[0] >= 0) close(out[0]);
+    close(err[0]);
+    return ended;
+}
+
+Running::Running(std::vector<std::string> const& args, Input const& input, Launch const& launch) {
+    int const in = input_fd(input);
+    int out[2];
+    int err[2];
+    must(pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
+    pid_ = start(args, in, out[1], err[1], launch);
+    if (in >= 0) close(in);
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+}
+
+Running::~Running() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close_output();
+    if (err_ >= 0) close(err_);
+}
+
+std::string Running::read(std::size_t n) {
+    std::string text;
+    auto const deadline = Clock::now() + std::chrono::seconds(10);
+    while (text.size() < n && Clock::now() < deadline) {
+        pollfd request{out_, POLLIN, 0};
+        if (poll(&request, 1, 50) <= 0) continue;
+        char buffer[4096];
+        ssize_t const got = ::read(out_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_GE(text.size(), n) << "tarvello wrote too little";
+    return text;
+}
+
+void Running::close_output() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+}
+
+void Running::signal(int sig) { kill(pid_, sig); }
+
+Ended Running::wait(std::chrono::milliseconds deadline) {
+    auto const until = Clock::now() + deadline;
+    // Read first: a run with more to write than a pipe holds would never
+    // end while nobody reads.
+    Ended ended;
+    drain(out_, err_, ended, until);
+    Ended const how = wait_for(pid_, until);
+    pid_ = -1;
+    ended.status = how.status;
+    ended.signal = how.signal;
+    ended.peak_kib = how.peak_kib;
+    return ended;
+}
+
+}  // namespace tarvello::testing

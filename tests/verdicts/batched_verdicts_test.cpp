@@ -1,0 +1,49 @@
+// Verdicts decided a batch at a time on the caller's thread.
+#include "verdicts/batched_verdicts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "support/sieve.hpp"
+#include "wheel/kernels/kernels.hpp"
+#include "wheel/wheel.hpp"
+
+namespace tarvello::verdicts {
+namespace {
+
+using wheel::advance;
+using wheel::NamedKernel;
+using wheel::place;
+using wheel::runnable_kernels;
+using wheel::step;
+
+// Verdicts decided a batch at a time on the caller's thread, by every
+// kernel: over walks shorter than a batch, of many batches, ending a batch
+// short by one and at its end, and reaching the top of the range.
+TEST(BatchedVerdicts, GiveTheVerdictOfEveryCandidateOfAWalk) {
+    constexpr std::size_t batch = BatchedVerdicts::batch_size;
+    auto const from_1e9 = *place(1'000'000'000);
+    struct Walk {
+        std::uint32_t start;
+        std::uint32_t last;
+    };
+    for (Walk const walk :
+         {Walk{17, 100}, Walk{17, 2'000'000}, Walk{2'000'000'000, 2'000'300'000},
+          Walk{1'000'000'000, advance(from_1e9, 3 * batch - 2, ~0u)->value},
+          Walk{1'000'000'000, advance(from_1e9, 3 * batch - 1, ~0u)->value}, Walk{4'294'900'000u, 4'294'967'295u}}) {
+        auto const first = *place(walk.start);
+        auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
+        for (NamedKernel const kernel : runnable_kernels()) {
+            BatchedVerdicts verdicts(first, walk.last, kernel.kernel);
+            auto c = first;
+            do {
+                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start]) << c.value << " on " << kernel.name;
+            } while (step(c) && c.value <= walk.last);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvello::verdicts

@@ -1,0 +1,40 @@
+// The sweep, on every kernel this processor runs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "support/sieve.hpp"
+#include "wheel/divisors.hpp"
+#include "wheel/kernels/kernels.hpp"
+#include "wheel/wheel.hpp"
+
+namespace tarvello::wheel {
+namespace {
+
+// Every trial divisor is reached, wherever it stands in its run: d times
+// a prime not below d is found composite, both with the smallest such
+// cofactor and with the largest that keeps the product below 2^32, where
+// the products of the other divisors come closest to the comparison.
+TEST(Sweep, FindsEveryTrialDivisorAsTheSmallestFactorOnEveryKernel) {
+    auto const d = make_trial_divisors();
+    auto next_prime = [](std::uint64_t n) {
+        while (!testing::is_prime(n)) ++n;
+        return n;
+    };
+    auto previous_prime = [](std::uint64_t n) {
+        while (!testing::is_prime(n)) --n;
+        return n;
+    };
+    for (auto const& [name, kernel] : runnable_kernels()) {
+        for (std::uint32_t divisor : d) {
+            for (std::uint64_t cofactor : {next_prime(divisor), previous_prime(0xffffffffu / divisor)}) {
+                if (cofactor < divisor) continue;
+                auto const n = static_cast<std::uint32_t>(divisor * cofactor);
+                ASSERT_FALSE(is_prime(kernel, n)) << name << ": " << divisor << " x " << cofactor;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvello::wheel
