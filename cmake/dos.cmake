@@ -31,5 +31,5 @@ include(CPack)
 
 if(TARVELLO_BUILD_TESTS)
   enable_testing()
-  add_subdirectory(tests/dos)
+  add_subdirectory(tests/platform/dos)
 endif()

@@ -56,6 +56,8 @@ endfunction()
 # Compiles every header of layer (or of the given folders and headers of
 # it) in the layer's own sight, with the definitions that the build's
 # headers switch on (tarvello_build_definitions), before library builds.
+# Headers for threads are left out where the platform has none
+# (tarvello_headers_not_built).
 function(tarvello_check_layer layer library)
   set(folders ${ARGN})
   if(NOT folders)
@@ -68,6 +70,7 @@ function(tarvello_check_layer layer library)
     else()
       file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${folder}/*.hpp)
     endif()
+    list(REMOVE_ITEM headers ${tarvello_headers_not_built})
     foreach(header IN LISTS headers)
       string(APPEND includes "#include \"${header}\"\n")
     endforeach()
