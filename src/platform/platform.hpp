@@ -1,11 +1,10 @@
-// What the program asks of its platform before a run: how many processors it
-// may use, and the services of the run. The build chooses the platform
-// (TARVELLO_PLATFORM in CMakeLists.txt) and says which by one definition;
-// nothing outside this layer knows which one runs. This header gathers
-// them for the program; the platforms' own files do not include it.
+// What the program asks of its platform before a run: the services of the
+// run, and on a platform with threads how many processors it may use. The
+// build chooses the platform (TARVELLO_PLATFORM in CMakeLists.txt) and says
+// which by one definition; nothing outside this layer knows which one runs.
+// This header gathers them for the program; the platforms' own files do
+// not include it.
 #pragma once
-
-#include "platform/shared/system.hpp"
 
 // The run is built for the platform's own final class of services, so that
 // the pass calls them directly.
@@ -15,12 +14,14 @@ namespace tarvello::platform {
 using PlatformServices = DosServices;
 }
 #elif defined(TARVELLO_PLATFORM_WINDOWS)
+#include "platform/shared/system.hpp"
 #include "platform/windows/windows_services.hpp"
 namespace tarvello::platform {
 using PlatformServices = WindowsServices;
 }
 #elif defined(TARVELLO_PLATFORM_POSIX)
 #include "platform/posix/posix_services.hpp"
+#include "platform/shared/system.hpp"
 namespace tarvello::platform {
 using PlatformServices = PosixServices;
 }
