@@ -1,25 +1,17 @@
-// The command line, as whole runs read it: the usage text, "Wrong
-// arguments", the switches and their values.
+// The command line, as whole runs read it (tests/run/search_test.cpp runs
+// them): the usage text, "Wrong arguments", the switches and their values.
 #include <gtest/gtest.h>
 
 #include "support/expected_output.hpp"
-#include "support/recording_services.hpp"
+#include "support/run_cases.hpp"
 
 namespace tarvello::testing {
 namespace {
 
-class CommandLine : public ::testing::TestWithParam<RunCase> {};
-
-TEST_P(CommandLine, IsReadByItsRules) {
-    auto const outcome = run(GetParam().args);
-    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
-    EXPECT_EQ(outcome.status, 0);
-}
-
 std::string const none = report(0);
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLine,
+    CommandLine, Runs,
     ::testing::Values(
         RunCase{{}, usage("tarvello")}, RunCase{{"5", "x", "3"}, "Wrong arguments"}, RunCase{{"5", ""}, "Wrong arguments"},
         RunCase{{"5", "", "3"}, "Wrong arguments"}, RunCase{{"5", "c"}, "Wrong arguments"},

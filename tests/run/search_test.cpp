@@ -8,13 +8,12 @@
 
 #include "support/expected_output.hpp"
 #include "support/recording_services.hpp"
+#include "support/run_cases.hpp"
 #include "support/sieve.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::testing {
 namespace {
-
-class Runs : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(Runs, WriteExactlyTheirTextAndExitWithZero) {
     auto const outcome = run(GetParam().args);

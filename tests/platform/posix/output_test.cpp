@@ -1,6 +1,8 @@
-// Gathered output off a terminal: it goes out when it has waited, and before
-// a signal ends the process. Each case runs the output in a child process
-// that writes into a pipe this test reads.
+// Standard output: gathered off a terminal, it goes out when it has waited,
+// and before a signal ends the process, each case the output in a child
+// process that writes into a pipe this test reads; and in the built
+// program, a full device, a pipe that will not wait, a reader that goes
+// away and a run stopped and continued.
 #include "platform/posix/output.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,9 @@
 #include <thread>
 
 #include "platform/posix/signals.hpp"
+#include "support/child_process.hpp"
+#include "support/expected_output.hpp"
+#include "support/program_runs.hpp"
 
 namespace tarvello::platform {
 namespace {
@@ -114,3 +119,61 @@ TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
 
 }  // namespace
 }  // namespace tarvello::platform
+
+// The same output in the built program.
+namespace tarvello::testing {
+namespace {
+
+TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
+    Ended const ended = run_tarvello({"100", "c", "5"}, {}, "/dev/full");
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.err, "tarvello: cannot write to standard output: No space left on device\n");
+}
+
+// Standard output that will not wait (O_NONBLOCK), into a pipe that fills
+// long before it is read: the run waits for room, and loses nothing.
+TEST(Output, ANonBlockingPipeReadLateGetsTheWholeListing) {
+    std::vector<std::string> const args{"4000000000", "c", "100000"};
+    Launch late;
+    late.output_nonblocking = true;
+    late.read_late = std::chrono::milliseconds(300);
+    Ended const ended = run_tarvello(args, {}, {}, late);
+    EXPECT_EQ(without_ticks(ended.out), without_ticks(run_tarvello(args).out));
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(ended.status, 0);
+}
+
+// Also when the process was started with SIGPIPE ignored (a shell after
+// trap '' PIPE): the failed write still ends it at once, by SIGPIPE.
+TEST(Output, AReaderThatGoesAwayEndsAnEndlessRunQuietly) {
+    for (bool const ignored : {false, true}) {
+        Running running({"100"}, {}, Launch{{}, ignored});
+        running.read(100);
+        running.close_output();
+        Ended const ended = running.wait(std::chrono::seconds(5));
+        EXPECT_EQ(ended.signal, SIGPIPE) << "SIGPIPE ignored: " << ignored;
+        EXPECT_EQ(ended.err, "") << "SIGPIPE ignored: " << ignored;
+    }
+}
+
+// Text gathered before a stop has waited too long once the run goes on, and
+// the pass flushes it: every field after it must still follow it, once.
+TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
+    std::vector<std::string> const args{"4000000000", "e", "4002000000"};
+    std::string const straight = without_ticks(run_tarvello(args, {}, {}, threads("1")).out);
+    Running running(args, {}, threads("1"));
+    std::string out = running.read(banner.size());
+    for (int round = 0; round < 3; ++round) {
+        running.signal(SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        running.signal(SIGCONT);
+        out += running.read(16);  // a field more, at least
+    }
+    // Under an emulator the run takes seconds.
+    Ended const ended = running.wait(std::chrono::seconds(60));
+    EXPECT_EQ(without_ticks(out + ended.out), straight);
+    EXPECT_EQ(ended.status, 0);
+}
+
+}  // namespace
+}  // namespace tarvello::testing
