@@ -5,6 +5,6 @@
 #if defined(__x86_64__)
 TARVELLO_TARGET_BEGIN("avx2")
 #include "wheel/kernels/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_avx2, "avx2")
+TARVELLO_DEFINE_KERNEL(find_primes_avx2, "avx2", "avx2")
 TARVELLO_TARGET_END
 #endif

@@ -7,7 +7,7 @@
 //
 //     TARVELLO_TARGET_BEGIN("avx2")        where the kernel has an instruction set
 //     #include "wheel/kernels/sweep.hpp"
-//     TARVELLO_DEFINE_KERNEL(find_primes_avx2, "avx2")
+//     TARVELLO_DEFINE_KERNEL(find_primes_avx2, "avx2", "avx2")   the function, its row's name, the set
 //     TARVELLO_TARGET_END
 #pragma once
 

@@ -83,10 +83,10 @@ inline constexpr std::array kernel_table{
     KernelRow{"portable", "", 4, 4, find_primes_portable, every_processor},
 };
 
-// The row of a kernel, for its own file.
-constexpr KernelRow kernel_row(Kernel find_primes) {
+// The row of the kernel of that name, for the kernel's own file.
+constexpr KernelRow kernel_row(std::string_view name) {
     for (KernelRow const& row : kernel_table) {
-        if (row.find_primes == find_primes) return row;
+        if (row.name == name) return row;
     }
     return kernel_table.back();
 }
@@ -98,7 +98,7 @@ constexpr bool every_step_fits(std::size_t most) {
     return true;
 }
 static_assert(every_step_fits(max_step), "a step sweeps at most max_step candidates, of four or eight lanes");
-static_assert(kernel_table.back().runs_here == every_processor, "the last kernel runs everywhere");
+static_assert(std::string_view(kernel_table.back().name) == "portable", "the last kernel runs everywhere");
 
 struct NamedKernel {
     char const* name;  // as TARVELLO_KERNEL names it

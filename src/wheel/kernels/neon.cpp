@@ -6,5 +6,5 @@
 
 #if defined(__aarch64__)
 #include "wheel/kernels/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_neon, "")
+TARVELLO_DEFINE_KERNEL(find_primes_neon, "neon", "")
 #endif

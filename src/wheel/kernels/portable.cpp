@@ -3,4 +3,4 @@
 #include "wheel/kernels/kernel_file.hpp"
 #include "wheel/kernels/sweep.hpp"
 
-TARVELLO_DEFINE_KERNEL(find_primes_portable, "")
+TARVELLO_DEFINE_KERNEL(find_primes_portable, "portable", "")

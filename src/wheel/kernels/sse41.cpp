@@ -6,6 +6,6 @@
 #if defined(__x86_64__)
 TARVELLO_TARGET_BEGIN("sse4.1")
 #include "wheel/kernels/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_sse41, "sse4.1")
+TARVELLO_DEFINE_KERNEL(find_primes_sse41, "sse4.1", "sse4.1")
 TARVELLO_TARGET_END
 #endif
