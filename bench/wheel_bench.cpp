@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "wheel/divisors.hpp"
-#include "wheel/kernels/kernels.hpp"
+#include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
 namespace {

@@ -23,7 +23,7 @@
 
 #include "platform/shared/system.hpp"
 #include "verdicts/lookahead.hpp"
-#include "wheel/kernels/kernels.hpp"
+#include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
 namespace {

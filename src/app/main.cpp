@@ -9,7 +9,7 @@
 #include "services/exit_status.hpp"
 #include "services/problem.hpp"
 #include "verdicts/threaded_verdicts.hpp"
-#include "wheel/kernels/kernels.hpp"
+#include "wheel/kernels/kernel_choice.hpp"
 
 int main(int argc, char** argv) {
     using namespace tarvello;

@@ -13,7 +13,7 @@
 #include "services/threaded_services.hpp"
 #include "verdicts/one_thread_verdicts.hpp"
 #include "verdicts/threaded_verdicts.hpp"
-#include "wheel/kernels/kernels.hpp"
+#include "wheel/kernels/kernel_choice.hpp"
 
 namespace tarvello::testing {
 

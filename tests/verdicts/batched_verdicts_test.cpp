@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "support/sieve.hpp"
-#include "wheel/kernels/kernels.hpp"
+#include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::verdicts {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/sieve.hpp"
-#include "wheel/kernels/kernels.hpp"
+#include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {

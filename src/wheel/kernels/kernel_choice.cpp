@@ -1,22 +1,21 @@
 // Choosing the test's kernel for this processor.
-#include <array>
+#include "wheel/kernels/kernel_choice.hpp"
 
-#include "wheel/kernels/kernels.hpp"
+#include <array>
 
 namespace tarvello::wheel {
 
-bool every_processor() { return true; }
-
+// __builtin_cpu_supports takes a string literal only, one for each set that
+// a row of the table names.
+bool processor_has(std::string_view instruction_set) {
+    if (instruction_set.empty()) return true;
 #if defined(__x86_64__)
-bool processor_has_avx2() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-bool processor_has_sse41() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse4.1");
-}
+    if (instruction_set == "avx2") return __builtin_cpu_supports("avx2");
+    if (instruction_set == "sse4.1") return __builtin_cpu_supports("sse4.1");
 #endif
+    return false;
+}
 
 namespace {
 
@@ -28,7 +27,7 @@ struct Runnable {
 Runnable find_runnable() {
     Runnable found;
     for (KernelRow const& row : kernel_table) {
-        if (row.runs_here()) found.kernels[found.count++] = {row.name, row.find_primes};
+        if (processor_has(row.instruction_set)) found.kernels[found.count++] = {row.name, row.find_primes};
     }
     return found;
 }

@@ -1,15 +1,13 @@
 // The kernels of the test: which candidates of a batch are prime? One kernel
 // per instruction set, all with the same answers, all instances of the one
 // sweep of sweep.hpp, and all in one table; the program runs the one that
-// its setting names, or the best one this processor has.
+// its setting names, or the best one this processor has
+// (kernel_choice.hpp).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 
 #include "memory_budget/budget.hpp"
@@ -42,14 +40,11 @@ using KernelFunction = void(std::uint32_t const* candidate, std::size_t count, b
 using Kernel = KernelFunction*;
 
 // Each defined in a file of its own (kernels/<name>.cpp), built for its
-// instruction set alone; the processor checks in kernel_choice.cpp.
+// instruction set alone.
 KernelFunction find_primes_portable;
-bool every_processor();
 #if defined(__x86_64__)
 KernelFunction find_primes_avx2;
 KernelFunction find_primes_sse41;
-bool processor_has_avx2();
-bool processor_has_sse41();
 #endif
 #if defined(__aarch64__)
 KernelFunction find_primes_neon;
@@ -57,15 +52,14 @@ KernelFunction find_primes_neon;
 
 // A kernel: the sweep on vectors of `lanes` 32-bit lanes, `vectors_a_step`
 // of them at a time, compiled for instruction_set (as the compiler's target
-// names it; empty for the target's own), run only where runs_here() says the
-// processor has it.
+// names it; empty for the target's own), and run only where the processor
+// has that set.
 struct KernelRow {
     char const* name;  // as TARVELLO_KERNEL names it
     std::string_view instruction_set;
     std::size_t lanes;
     std::size_t vectors_a_step;
     Kernel find_primes;
-    bool (*runs_here)();
 };
 
 // The best first; the portable kernel, which every processor runs, last.
@@ -73,14 +67,14 @@ struct KernelRow {
 // products and the divisor.
 inline constexpr std::array kernel_table{
 #if defined(__x86_64__)
-    KernelRow{"avx2", "avx2", 8, 4, find_primes_avx2, processor_has_avx2},
-    KernelRow{"sse4.1", "sse4.1", 4, 5, find_primes_sse41, processor_has_sse41},
+    KernelRow{"avx2", "avx2", 8, 4, find_primes_avx2},
+    KernelRow{"sse4.1", "sse4.1", 4, 5, find_primes_sse41},
 #endif
 #if defined(__aarch64__)
     // Every AArch64 processor has NEON.
-    KernelRow{"neon", "", 4, 8, find_primes_neon, every_processor},
+    KernelRow{"neon", "", 4, 8, find_primes_neon},
 #endif
-    KernelRow{"portable", "", 4, 4, find_primes_portable, every_processor},
+    KernelRow{"portable", "", 4, 4, find_primes_portable},
 };
 
 // The row of the kernel of that name, for the kernel's own file.
@@ -98,26 +92,7 @@ constexpr bool every_step_fits(std::size_t most) {
     return true;
 }
 static_assert(every_step_fits(max_step), "a step sweeps at most max_step candidates, of four or eight lanes");
-static_assert(std::string_view(kernel_table.back().name) == "portable", "the last kernel runs everywhere");
-
-struct NamedKernel {
-    char const* name;  // as TARVELLO_KERNEL names it
-    Kernel kernel;
-};
-
-// The kernels this processor can run, the best first; the portable one is
-// always there, last.
-std::span<NamedKernel const> runnable_kernels();
-
-// The runnable kernel of that name, if there is one.
-std::optional<NamedKernel> runnable_kernel(std::string_view name);
-
-// Their names, best first: "avx2, sse4.1 and portable".
-std::string runnable_kernel_names();
-
-// The kernel that a setting (TARVELLO_KERNEL's value) asks for: unset
-// (nullptr) or empty, the best one; a runnable kernel's name, that one;
-// anything else, nothing, for the caller to refuse.
-std::optional<NamedKernel> read_kernel_setting(char const* setting);
+static_assert(std::string_view(kernel_table.back().name) == "portable" && kernel_table.back().instruction_set.empty(),
+              "the last kernel runs everywhere");
 
 }  // namespace tarvello::wheel

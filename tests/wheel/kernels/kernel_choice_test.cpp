@@ -1,9 +1,10 @@
-// The TARVELLO_KERNEL setting against its rule, on this processor's kernels.
+// Which kernels this processor runs, and the TARVELLO_KERNEL setting against
+// its rule.
+#include "wheel/kernels/kernel_choice.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "wheel/kernels/kernels.hpp"
 
 namespace tarvello::wheel {
 namespace {
@@ -29,6 +30,13 @@ TEST(KernelSetting, RefusesAnyOtherText) {
     for (char const* const setting : {"PORTABLE", "portable ", " portable", "sse4", "avx", "x"}) {
         EXPECT_FALSE(read_kernel_setting(setting).has_value()) << '"' << setting << '"';
     }
+}
+
+// A row with no instruction set runs on every processor; a set that no row
+// names, on none.
+TEST(ProcessorHas, EveryProcessorItsOwnSetAndNoneAnUnknownOne) {
+    EXPECT_TRUE(processor_has(""));
+    EXPECT_FALSE(processor_has("avx9000"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "support/sieve.hpp"
 #include "wheel/divisors.hpp"
-#include "wheel/kernels/kernels.hpp"
+#include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
