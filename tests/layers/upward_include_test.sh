@@ -10,7 +10,8 @@ compiler=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tree"
-cp -R "$source_dir/CMakeLists.txt" "$source_dir/cmake" "$source_dir/src" "$source_dir/tools" "$work/tree/"
+cp -R "$source_dir/CMakeLists.txt" "$source_dir/cmake" "$source_dir/src" "$source_dir/tools" "$source_dir/packaging" \
+  "$work/tree/"
 "$cmake" -S "$work/tree" -B "$work/build" -DCMAKE_CXX_COMPILER="$compiler" -DTARVELLO_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=None >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 

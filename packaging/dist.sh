@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Makes every release file of this version into OUT, with SHA256SUMS beside
+# them, from the commit checked out in SOURCE_DIR (its tree as git archive
+# gives it, so that nothing but the commit goes in):
+#   tarvello-V-linux-x86_64.tar.gz, tarvello-V-linux-aarch64.tar.gz
+#       static programs, the man page, README.md and LICENSE;
+#   tarvello_V_amd64.deb, tarvello_V_arm64.deb, tarvello-V-1.x86_64.rpm,
+#   tarvello-V-1.aarch64.rpm
+#       the packages;
+#   tarvello-V-win64.zip, tarvello-V-dos.zip.
+# Reproducible: every time in them is SOURCE_DATE_EPOCH (the commit's time
+# unless it is set), and no build path goes into a program.
+#   packaging/dist.sh SOURCE_DIR OUT
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+out=$2
+version=$(sed -n 's/^project(tarvello VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+jobs=$(nproc)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tree=$work/tarvello-$version
+mkdir "$tree"
+git -C "$source_dir" archive HEAD | tar -x -C "$tree"
+rm -rf "$out"
+mkdir -p "$out"
+
+# build NAME [CMAKE ARGUMENTS...]: a release build of the tree, no tests.
+build() {
+  local name=$1
+  shift
+  CXXFLAGS="-ffile-prefix-map=$work=/build" LDFLAGS="${extra_ldflags:-}" \
+    cmake -S "$tree" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release -DTARVELLO_BUILD_TESTS=OFF "$@" >"$work/$name.log" 2>&1 &&
+    cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log" 2>&1 || {
+    cat "$work/$name.log" >&2
+    exit 1
+  }
+}
+
+# package NAME GENERATOR [CPACK ARGUMENTS...]: CPack's package of a build,
+# into OUT.
+package() {
+  local name=$1 generator=$2
+  shift 2
+  (cd "$work/$name" && cpack -G "$generator" -B "$work/$name/packages" "$@" >"$work/$name-$generator.log" 2>&1) || {
+    cat "$work/$name-$generator.log" >&2
+    exit 1
+  }
+  find "$work/$name/packages" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) \
+    -exec cp {} "$out/" \;
+}
+
+# tarball NAME ARCH STRIP: the static programs of a build, with the man page
+# and the texts, in one folder named as the file.
+tarball() {
+  local name=$1 arch=$2 strip=$3
+  local folder=tarvello-$version-linux-$arch
+  local stage=$work/stage/$folder
+  mkdir -p "$stage"
+  for program in tarvello tarvello-verify; do
+    "$strip" -o "$stage/$program" "$work/$name/$program"
+  done
+  cp "$tree/man/tarvello.1" "$tree/README.md" "$tree/LICENSE" "$stage/"
+  tar -C "$work/stage" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+    --mode=go-w --format=gnu -cf - "$folder" | gzip -9n >"$out/$folder.tar.gz"
+}
+
+aarch64=$tree/cmake/aarch64-linux-gnu.cmake
+
+build linux-x86_64 -DTARVELLO_STATIC=ON
+tarball linux-x86_64 x86_64 strip
+build linux-aarch64 -DTARVELLO_STATIC=ON -DCMAKE_TOOLCHAIN_FILE="$aarch64"
+tarball linux-aarch64 aarch64 aarch64-linux-gnu-strip
+
+# The packages link the C library as the distribution has it. dpkg-shlibdeps
+# knows this machine's own libraries only, so the arm64 package depends on
+# the C library from the newest version of it that its program needs.
+build packages-amd64
+package packages-amd64 DEB
+package packages-amd64 RPM
+build packages-arm64 -DCMAKE_TOOLCHAIN_FILE="$aarch64"
+glibc=$(aarch64-linux-gnu-readelf -V "$work/packages-arm64/tarvello" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' |
+  sort -V | tail -n 1)
+package packages-arm64 DEB -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF -D "CPACK_DEBIAN_PACKAGE_DEPENDS=libc6 (>= $glibc)"
+package packages-arm64 RPM
+
+# A Windows program carries its link time unless told not to.
+extra_ldflags=-Wl,--no-insert-timestamp build windows -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/x86_64-w64-mingw32.cmake"
+package windows ZIP
+build dos -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/i386-dos.cmake"
+package dos ZIP
+
+(cd "$out" && sha256sum -- *.tar.gz *.deb *.rpm *.zip >SHA256SUMS)
+echo "release files of tarvello $version in $out:"
+cat "$out/SHA256SUMS"
