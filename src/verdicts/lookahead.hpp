@@ -36,9 +36,9 @@ class Lookahead {
 public:
     // The verdicts on the walk from first up to last, decided by find_primes
     // on at most threads threads in all, the caller's own included: with 1,
-    // no thread is started. The pass will likely stop within likely_length candidates
-    // (a count of primes ends it, say), and helpers go no further ahead of
-    // that than a batch ahead of the pass. Where the memory for blocks ahead
+    // no thread is started. The pass will likely stop within likely_length
+    // candidates (a count of primes ends it, say), and helpers go no further
+    // ahead of that than a batch ahead of the pass. Where the memory for blocks ahead
     // cannot be had, the run takes what one thread needs; where even that
     // cannot be had, this throws std::bad_alloc.
     Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
@@ -70,8 +70,8 @@ private:
     using Verdicts = std::array<bool, block_size>;
 
     // Where a thread decides blocks, about 41 KiB: a block's candidates and
-    // the kernel's workspace. Each thread keeps its own, warm in its caches from
-    // block to block; a slot of the ring holds only the verdicts.
+    // the kernel's workspace. Each thread keeps its own, warm in its caches
+    // from block to block; a slot of the ring holds only the verdicts.
     struct BlockWorkspace {
         std::array<std::uint32_t, block_size> candidate;
         wheel::Workspace kernel;
