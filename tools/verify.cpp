@@ -1,8 +1,10 @@
 // tarvello-verify: checks the wheel's verdict on every value of a range (all
 // of 0 to 4,294,967,295 by default) against a segmented sieve of
-// Eratosthenes of its own, on all cores; and checks that placing and stepping
-// visit every wheel number in order where it matters: every residue of a
-// turn, the first and last turns, and the top of the range.
+// Eratosthenes of its own, on as many threads as tarvello would use
+// (TARVELLO_THREADS, or the processors it may use, and no more than the
+// system will start); and checks that placing and stepping visit every
+// wheel number in order where it matters: every residue of a turn, the
+// first and last turns, and the top of the range.
 //   tarvello-verify [FROM TO]
 // Progress goes to standard error; disagreements and the result to standard
 // output, the last line "N values checked, D disagreements, S s". The exit
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include "platform/shared/system.hpp"
+#include "run/threads_setting.hpp"
+#include "services/threaded_services.hpp"
 #include "verdicts/lookahead.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
@@ -198,6 +202,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    char const* const threads_setting = std::getenv("TARVELLO_THREADS");
+    auto const threads = tarvello::read_threads_setting(threads_setting, tarvello::platform::usable_processors());
+    if (!threads) {
+        std::fprintf(stderr, "tarvello-verify: TARVELLO_THREADS must be a whole number from 1 up, not \"%s\"\n",
+                     threads_setting);
+        return 2;
+    }
     char const* const kernel_setting = std::getenv("TARVELLO_KERNEL");
     auto const kernel = tarvello::wheel::read_kernel_setting(kernel_setting);
     if (!kernel) {
@@ -214,14 +225,19 @@ int main(int argc, char** argv) {
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> done{0};
     std::uint64_t const total = to - from + 1;
-    unsigned const cores = tarvello::platform::usable_processors();
-    std::printf("checking the %s kernel on %u threads\n", kernel->name, cores);
-    std::fflush(stdout);
+    // As many workers as the setting asks for and the system will start;
+    // with none, this thread checks alone.
+    auto const work = [&] { check_verdicts(kernel->kernel, from, to, primes, report, next, done); };
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < cores; ++i) {
-        workers.emplace_back(check_verdicts, kernel->kernel, from, to, std::cref(primes), std::ref(report), std::ref(next),
-                             std::ref(done));
+    while (workers.size() < *threads) {
+        std::optional<std::thread> worker = tarvello::start_thread_if_possible(work);
+        if (!worker) break;
+        workers.push_back(std::move(*worker));
     }
+    std::size_t const working = workers.empty() ? 1 : workers.size();
+    std::printf("checking the %s kernel on %zu thread%s\n", kernel->name, working, working == 1 ? "" : "s");
+    std::fflush(stdout);
+    if (workers.empty()) work();
     // A progress line rewritten in place is for a watcher: in a log it
     // would be one long line.
     bool const watched = tarvello::platform::standard_error_is_terminal();

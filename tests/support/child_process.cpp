@@ -19,7 +19,7 @@ namespace tarvello::testing {
 
 std::string binary_path() { return TARVELLO_BINARY; }
 
-std::vector<std::string> command_line(std::vector<std::string> const& args) {
+std::vector<std::string> command_line(std::vector<std::string> const& args, std::string const& program) {
     std::vector<std::string> line;
     std::string const emulator = TARVELLO_EMULATOR;
     for (std::size_t at = 0; at < emulator.size();) {
@@ -27,7 +27,7 @@ std::vector<std::string> command_line(std::vector<std::string> const& args) {
         if (end > at) line.push_back(emulator.substr(at, end - at));
         at = end + 1;
     }
-    line.push_back(binary_path());
+    line.push_back(program.empty() ? binary_path() : program);
     line.insert(line.end(), args.begin(), args.end());
     return line;
 }
@@ -95,7 +95,7 @@ std::vector<std::string> child_environment(Launch const& launch) {
 
 // Starts the child; stdin from in (closed when -1), stdout to out, stderr to err.
 pid_t start(std::vector<std::string> const& args, int in, int out, int err, Launch const& launch) {
-    std::vector<std::string> line = command_line(args);
+    std::vector<std::string> line = command_line(args, launch.program);
     std::vector<char*> argv;
     for (auto& word : line) argv.push_back(word.data());
     argv.push_back(nullptr);

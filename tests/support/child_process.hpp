@@ -24,6 +24,7 @@ struct Launch {
     bool one_processor = false;              // its affinity set to one processor (taskset -c)
     bool output_nonblocking = false;         // standard output a pipe with O_NONBLOCK set
     std::chrono::milliseconds read_late{0};  // how long before its output is first read
+    std::string program{};                   // the program to start; tarvello when empty
 };
 
 struct Ended {
@@ -64,8 +65,8 @@ private:
 
 std::string binary_path();
 
-// What starts tarvello with args: the binary, behind the emulator on a
-// cross build.
-std::vector<std::string> command_line(std::vector<std::string> const& args);
+// What starts program (tarvello when empty) with args: the binary, behind
+// the emulator on a cross build.
+std::vector<std::string> command_line(std::vector<std::string> const& args, std::string const& program = {});
 
 }  // namespace tarvello::testing
