@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +35,37 @@ TEST(Threads, AThreadTheSystemRefusesIsNoError) {
         EXPECT_EQ(ended.err, "");
         EXPECT_EQ(ended.status, 0);
     }
+}
+
+// The signals that a thread blocks, as the kernel reports them (SigBlk in
+// its status: a hexadecimal mask, bit n - 1 for signal n).
+std::uint64_t blocked_signals(pid_t process, pid_t thread) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigBlk:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    }
+    ADD_FAILURE() << "no SigBlk for thread " << thread;
+    return 0;
+}
+
+// Every helper blocks every signal that the program handles, from its
+// start: read off each thread, whatever the schedule.
+TEST(Threads, EveryHelperBlocksTheSignalsTheRunHandles) {
+    if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
+    Running running({"4000000000"}, {}, threads("4"));
+    running.read(past_a_few_blocks);
+    std::vector<pid_t> const all = threads_of(running.pid());
+    ASSERT_GT(all.size(), 1u);
+    for (pid_t const thread : all) {
+        std::uint64_t const blocked = blocked_signals(running.pid(), thread);
+        for (int const sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP, SIGCONT}) {
+            bool const is_blocked = (blocked >> (sig - 1) & 1) != 0;
+            // The run's own thread takes them, and so blocks none.
+            EXPECT_EQ(is_blocked, thread != running.pid()) << "thread " << thread << ", signal " << sig;
+        }
+    }
+    running.close_output();
+    running.wait();
 }
 
 // Helpers block every signal: one sent to a helper alone stays pending
