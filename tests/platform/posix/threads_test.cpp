@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,42 +49,47 @@ std::uint64_t blocked_signals(pid_t process, pid_t thread) {
     return 0;
 }
 
+// A run on four threads near 2^32, well into it, where helpers are at work.
+class RunWithHelpers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
+        running_.emplace(std::vector<std::string>{"4000000000"}, Input{}, threads("4"));
+        running_->read(past_a_few_blocks);
+        threads_ = threads_of(running_->pid());
+        ASSERT_GT(threads_.size(), 1u);
+    }
+
+    std::optional<Running> running_;
+    std::vector<pid_t> threads_;  // the run's own among them
+};
+
 // Every helper blocks every signal that the program handles, from its
 // start: read off each thread, whatever the schedule.
-TEST(Threads, EveryHelperBlocksTheSignalsTheRunHandles) {
-    if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
-    Running running({"4000000000"}, {}, threads("4"));
-    running.read(past_a_few_blocks);
-    std::vector<pid_t> const all = threads_of(running.pid());
-    ASSERT_GT(all.size(), 1u);
-    for (pid_t const thread : all) {
-        std::uint64_t const blocked = blocked_signals(running.pid(), thread);
+TEST_F(RunWithHelpers, EveryHelperBlocksTheSignalsTheRunHandles) {
+    for (pid_t const thread : threads_) {
+        std::uint64_t const blocked = blocked_signals(running_->pid(), thread);
         for (int const sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP, SIGCONT}) {
             bool const is_blocked = (blocked >> (sig - 1) & 1) != 0;
             // The run's own thread takes them, and so blocks none.
-            EXPECT_EQ(is_blocked, thread != running.pid()) << "thread " << thread << ", signal " << sig;
+            EXPECT_EQ(is_blocked, thread != running_->pid()) << "thread " << thread << ", signal " << sig;
         }
     }
-    running.close_output();
-    running.wait();
+    running_->close_output();
+    running_->wait();
 }
 
 // Helpers block every signal: one sent to a helper alone stays pending
 // there, and the run goes on.
-TEST(Threads, ASignalSentToAHelperLeavesTheRunGoing) {
-    if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
-    Running running({"4000000000"}, {}, threads("4"));
-    running.read(past_a_few_blocks);
-    std::vector<pid_t> const all = threads_of(running.pid());
-    ASSERT_GT(all.size(), 1u);
-    for (pid_t const thread : all) {
-        if (thread == running.pid()) continue;
-        for (int const sig : {SIGINT, SIGTERM, SIGHUP}) syscall(SYS_tgkill, running.pid(), thread, sig);
+TEST_F(RunWithHelpers, ASignalSentToAHelperLeavesTheRunGoing) {
+    for (pid_t const thread : threads_) {
+        if (thread == running_->pid()) continue;
+        for (int const sig : {SIGINT, SIGTERM, SIGHUP}) syscall(SYS_tgkill, running_->pid(), thread, sig);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    running.read(16 * 2'000);
-    running.close_output();
-    Ended const ended = running.wait();
+    running_->read(16 * 2'000);
+    running_->close_output();
+    Ended const ended = running_->wait();
     EXPECT_EQ(ended.signal, SIGPIPE);
 }
 
