@@ -73,6 +73,8 @@ Lookahead::~Lookahead() {
 
 unsigned Lookahead::helpers_started() const { return helpers_.started; }
 
+void Lookahead::call_before_deciding(BeforeDeciding before_deciding) { before_deciding_ = std::move(before_deciding); }
+
 unsigned Lookahead::most_helpers() const {
     return static_cast<unsigned>(std::min<std::size_t>(threads_ - 1, handover_->ring.size - 1));
 }
@@ -215,6 +217,7 @@ void Lookahead::help() {
 }
 
 void Lookahead::decide(std::uint64_t block, Verdicts& verdicts, BlockWorkspace& workspace) const {
+    if (before_deciding_) before_deciding_(block);
     std::uint64_t const begin = block * block_size;
     std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
     wheel::list_walk(*wheel::advance(first_, begin, last_), count, workspace.candidate.data());

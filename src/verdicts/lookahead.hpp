@@ -63,6 +63,13 @@ public:
     // How many helpers were started, for tests.
     unsigned helpers_started() const;
 
+    // For tests, which hold a thread in the middle of a block to force a
+    // schedule: called on the deciding thread, whichever it is, with each
+    // block it has claimed, before it decides the block. Set before the
+    // first verdict is asked for.
+    using BeforeDeciding = std::function<void(std::uint64_t block)>;
+    void call_before_deciding(BeforeDeciding before_deciding);
+
 private:
     using Clock = HelperPolicy::Clock;
 
@@ -155,6 +162,7 @@ private:
     HelperPolicy policy_;
     std::unique_ptr<BlockWorkspace> pass_workspace_;
     Helpers helpers_;
+    BeforeDeciding before_deciding_;
 };
 
 }  // namespace tarvello::verdicts

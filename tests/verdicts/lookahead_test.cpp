@@ -4,11 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "support/sieve.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
@@ -127,6 +138,72 @@ TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
         }
     }
 }
+
+#if defined(__linux__)
+// This thread's own id, and the state of one of this process's threads as
+// the kernel reports it: 'R' running, 'S' asleep, and so on.
+pid_t this_thread_id() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
+char thread_state(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string const text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    // The state follows the name, which is in parentheses and may hold any
+    // character.
+    std::size_t const name_end = text.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= text.size() ? '?' : text[name_end + 2];
+}
+
+// The pass comes to a block that its helper has claimed and is still
+// deciding: it must wait for the helper's verdicts, neither deciding the
+// block itself too nor reading its slot before they are there. The schedule
+// is forced, so that every run meets it: the one helper is started holding
+// block 1, claimed before the pass could, and is let go only once the pass
+// has decided what it may ahead and sleeps, waiting for it.
+TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
+    using namespace std::chrono_literals;
+    std::uint32_t const from = 4'290'000'000u;
+    auto const first = *place(from);
+    auto const last = *advance(first, 6 * block_size - 1, 4'294'967'295u);
+    auto const primes = testing::sieve_window(from, std::uint64_t{last.value} + 1);
+    pid_t const pass = this_thread_id();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool helper_holds_block = false;
+    bool pass_goes_on = false;
+    std::map<std::uint64_t, int> times_decided;
+    auto const before_deciding = [&](std::uint64_t block) {
+        std::unique_lock lock(mutex);
+        ++times_decided[block];
+        if (this_thread_id() == pass || block != 1) return;
+        helper_holds_block = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return pass_goes_on; });
+        lock.unlock();
+        // A pass that never waits would hold it for ever: a few seconds.
+        auto const give_up = std::chrono::steady_clock::now() + 5s;
+        while (thread_state(pass) != 'S' && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+    };
+    auto const start_thread = [&](std::function<void()> work) -> std::optional<std::thread> {
+        std::thread helper(std::move(work));
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return helper_holds_block; })) << "the helper claimed no block";
+        pass_goes_on = true;
+        changed.notify_all();
+        return helper;
+    };
+    {
+        Lookahead verdicts(first, last.value, kernel, 2, start_thread);
+        verdicts.call_before_deciding(before_deciding);
+        auto c = first;
+        do {
+            ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value;
+        } while (step(c) && c.value <= last.value);
+        EXPECT_EQ(verdicts.helpers_started(), 1u);
+    }
+    for (std::uint64_t block = 0; block < 6; ++block) EXPECT_EQ(times_decided[block], 1) << "block " << block;
+}
+#endif
 
 TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
     int started = 0;
