@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks what a user installs: the man page renders cleanly, cmake --install
 # puts the program and its man page under the prefix, and the Debian package
-# holds a working program, names its fields and passes lintian.
+# holds a working program, names its fields and passes lintian. A package is
+# made from a build of the test's own, as CPack builds the tree it packs:
+# the tree under test stays as it was.
 #   packaging_test.sh man SOURCE_DIR
 #   packaging_test.sh install BUILD_DIR
-#   packaging_test.sh package BUILD_DIR
-#   packaging_test.sh zip BUILD_DIR       (the Windows build: its ZIP, under wine)
+#   packaging_test.sh package SOURCE_DIR
+#   packaging_test.sh zip SOURCE_DIR TOOLCHAIN_FILE   (Windows: its ZIP, under wine)
 set -euo pipefail
 what=$1
 dir=$2
@@ -25,6 +27,17 @@ check_run() {
   [ "$out" = "$expected" ] || fail "$1 100 c 5 printed: $out"
 }
 
+# packed GENERATOR SOURCE_DIR [CMAKE ARGUMENTS...]: a package of a build of
+# the program's own, in $scratch/out.
+packed() {
+  local generator=$1 source=$2
+  shift 2
+  cmake -S "$source" -B "$scratch/build" -DCMAKE_BUILD_TYPE=Release -DTARVELLO_BUILD_TESTS=OFF "$@" >"$scratch/log" 2>&1 &&
+    cmake --build "$scratch/build" -j 4 >>"$scratch/log" 2>&1 &&
+    (cd "$scratch/build" && cpack -G "$generator" -B "$scratch/out" >>"$scratch/log" 2>&1) ||
+    fail "no $generator package: $(tail -n 20 "$scratch/log")"
+}
+
 case $what in
   man)
     warnings=$(groff -ww -z -man "$dir/man/tarvello.1" 2>&1)
@@ -38,7 +51,7 @@ case $what in
     [ -s "$scratch/prefix/share/man/man1/tarvello.1.gz" ] || fail "no man page installed"
     ;;
   zip)
-    (cd "$scratch" && cpack -G ZIP --config "$dir/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
+    packed ZIP "$dir" -DCMAKE_TOOLCHAIN_FILE="$3"
     zip="$scratch/out/tarvello-1.1.0-win64.zip"
     [ -f "$zip" ] || fail "no tarvello-1.1.0-win64.zip: $(ls "$scratch/out")"
     listing=$(python3 -m zipfile -l "$zip")
@@ -66,7 +79,7 @@ case $what in
       echo "SKIP: a cross build's Debian package is not built here (dpkg-shlibdeps knows this machine's libraries only)"
       exit 77
     fi
-    (cd "$scratch" && cpack -G DEB --config "$dir/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
+    packed DEB "$dir"
     deb=$(ls "$scratch"/out/tarvello_*.deb)
     dpkg-deb -x "$deb" "$scratch/root"
     check_run "$scratch/root/usr/bin/tarvello"
