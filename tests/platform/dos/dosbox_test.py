@@ -3,28 +3,35 @@
 
     dosbox_test.py SUITE TARVELLO.COM NATIVE FOLDER
 
-cases    the process cases, each output redirected to a file of its own and
-         each status recorded by a batch file; standard input from a file
-         and from NUL, which are never a key
-windows  listings from 2, around 2^31 and up to the top of the range
-key      under Xvfb, a key typed into the DOSBox window ends an endless run
-         with the report, and is left for the next program (CHOICE) to read
+cases      the process cases, each output redirected to a file of its own and
+           each status recorded by a batch file; standard input from a file
+           and from NUL, which are never a key; tabs between arguments
+windows    listings from 2, around 2^31 and up to the top of the range
+key        under Xvfb, a key typed into the DOSBox window ends an endless run
+           with the report, and is left for the next program (CHOICE) to read
+full-disk  a listing into a file on a small FAT floppy image, which fills:
+           the write falls short, and the run ends with the message on the
+           screen (read from video memory by a small program) and
+           errorlevel 1, the file holding the listing as far as it went
 
 Each output must be the native build's with its line feeds as CR LF (the
 tick count aside: DOSBox's clock is not the host's), and every status 0.
-midnight, full-disk and control-c are what DOSBox cannot show: each skips,
-saying why.
-Exits 77, saying why, when DOSBox, Xvfb or xdotool is missing."""
+midnight and control-c are what DOSBox cannot show: each skips, saying why.
+Exits 77, saying why, when DOSBox, Xvfb, xdotool, dosfstools or binutils is
+missing."""
 import os, re, shutil, subprocess, sys, time
 
 suite, com, native, folder = sys.argv[1:5]
 # The Windows process test's cases that a DOS command line can carry (no
 # empty argument, no leading blanks), then edges of the small primes, the
-# wheel's turn, the trial divisors' end, reading values, and the top.
+# wheel's turn, the trial divisors' end, reading values, and the top; and
+# tabs between the arguments, which split them as blanks do (read as one
+# word, the first would list every prime to the top, the second would be
+# "Wrong arguments": neither a run without end).
 CASES = ["", "5 x 3", "5 e", "100 c 5", "+100 count 2", "0 e 30", "1 c 3", "120121 c 2", "4294967290 c 5",
          "4294967295", "4000000000 c 2000",
          "13 c 2", "30031 c 1", "65521 c 3", "99999989 c 3", "-5 c 3", "12abc c 4", "100 E 110",
-         "4294967291 e 4294967291"]
+         "4294967291 e 4294967291", "4294967000\tc\t2", "100 \t e\t 110"]
 WINDOWS = ["2 e 60000", "2147483000 e 2147540000", "4294900000 e 4294967295"]
 PROGRAM_PATH = "C:\\TARVELLO.COM"  # what DOS puts after the environment
 KEYS = "typed ahead\r\n"           # a file on standard input is never a key
@@ -191,10 +198,90 @@ def key():
     return failures
 
 
+# A .COM that writes the text screen's memory (80 x 25 characters and their
+# attributes, at B800:0000) to SCREEN.BIN: what a run wrote on standard
+# error, which no DOS command line can redirect.
+SCREEN_DUMPER = """
+    .code16
+    .globl _start
+_start:
+    movw $0x3C00, %ax       # create SCREEN.BIN
+    xorw %cx, %cx
+    movw $name, %dx
+    int $0x21
+    jc done
+    movw %ax, %bx
+    pushw %ds
+    movw $0xB800, %ax
+    movw %ax, %ds
+    movw $0x4000, %ax       # write 4,000 bytes from B800:0000
+    movw $4000, %cx
+    xorw %dx, %dx
+    int $0x21
+    popw %ds
+    movw $0x3E00, %ax       # close it
+    int $0x21
+done:
+    movw $0x4C00, %ax
+    int $0x21
+name:
+    .asciz "SCREEN.BIN"
+"""
+
+
+def build_screen_dumper():
+    for tool in ("as", "ld"):
+        if shutil.which(tool) is None:
+            skip(f"{tool} is not installed (apt-get install binutils)")
+    source = os.path.join(folder, "screen.s")
+    with open(source, "w") as text:
+        text.write(SCREEN_DUMPER)
+    subprocess.run(["as", "--32", "-o", source + ".o", source], check=True)
+    subprocess.run(["ld", "-m", "elf_i386", "-Ttext=0x100", "--oformat=binary", "-o",
+                    os.path.join(folder, "SCREEN.COM"), source + ".o"], check=True)
+
+
+def screen_text():
+    memory = read("SCREEN.BIN") or b""
+    characters = memory[0::2].decode("cp437")
+    return "\n".join(characters[at:at + 80].rstrip() for at in range(0, len(characters), 80))
+
+
+def full_disk():
+    if shutil.which("mkfs.fat") is None:
+        skip("mkfs.fat is not installed (apt-get install dosfstools)")
+    build_screen_dumper()
+    image = os.path.join(folder, "FLOPPY.IMG")
+    subprocess.run(["mkfs.fat", "-C", image, "160"], check=True, stdout=subprocess.DEVNULL)
+    args = "0 e 4000000"  # 4.5 MB of fields, into 160 KiB
+    # The screen is cleared first, so that all it holds is the run's.
+    session = dosbox([f'imgmount a "{image}" -t floppy', "CLS", f"TARVELLO.COM {args} > A:\\OUT.TXT",
+                      "IF ERRORLEVEL 1 ECHO one > STATUS.TXT", "IF ERRORLEVEL 2 ECHO more >> STATUS.TXT", "SCREEN.COM",
+                      "COPY A:\\OUT.TXT C:\\OUT.TXT > NUL"])
+    session.wait(timeout=300)
+    failures = []
+    # DOSBox makes a redirection's file even where the IF is false: hence
+    # the second line appends.
+    status = (read("STATUS.TXT") or b"").split()
+    if status != [b"one"]:
+        failures.append(f"the run on a full disk ended with errorlevel {'2 or more' if status else 0}, not 1")
+    message = "tarvello: cannot write to standard output: the disk is full or the write failed"
+    screen = screen_text()
+    if message not in screen:
+        failures.append(f"the screen holds no message of the full disk: {screen!r}")
+    listing = read("OUT.TXT") or b""
+    want = expected(args)
+    if len(listing) < 100_000 or listing != want[:len(listing)]:
+        failures.append(f"the file on the full disk is not the listing as far as it went: {len(listing)} bytes, "
+                        f"{listing[:100]!r} ... {listing[-60:]!r}")
+    print(f"the disk filled after {len(listing)} bytes of the listing")
+    return failures
+
+
 # What DOSBox cannot show, each a test of its own that says why it skips.
 CANNOT = {
-    "midnight": "DOSBox's BIOS tick counter never starts again at midnight; tests/clock_test.cpp counts the day",
-    "full-disk": "DOSBox's folders never fill, so no write falls short",
+    "midnight": "DOSBox's BIOS tick counter never starts again at midnight; "
+                "tests/platform/shared/day_clock_test.cpp counts the day",
     "control-c": "DOSBox takes Ctrl-C in function 0Bh for a key, and Ctrl-Break typed into its window now ends a "
                  "run and now does nothing: DOS's own ending of the program on them cannot be shown here",
 }
@@ -202,7 +289,7 @@ if suite in CANNOT:
     skip(CANNOT[suite])
 
 prepare()
-problems = {"cases": cases, "windows": windows, "key": key}[suite]()
+problems = {"cases": cases, "windows": windows, "key": key, "full-disk": full_disk}[suite]()
 for problem in problems:
     print(problem)
 sys.exit(1 if problems else 0)
