@@ -204,8 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A real group with a two-processor quota, where this test may make one (as
 // root, with the cpu controller of v1 or of v2 writable): tarvello-verify
-// says it runs on 2 threads there.
-TEST(CpuQuota, ARealGroupOfTwoProcessorsGivesTwoThreads) {
+// says it runs on 2 threads there, and on 1 where its affinity lets it run
+// on one processor alone, the smaller count winning either way.
+TEST(CpuQuota, ARealGroupOfTwoProcessorsGivesTwoThreadsAndOneProcessorOne) {
     if (geteuid() != 0) GTEST_SKIP() << "not root: no control group can be made";
     std::string const group = "tarvello-quota-test-" + std::to_string(getpid());
     std::string folder;
@@ -227,19 +228,28 @@ TEST(CpuQuota, ARealGroupOfTwoProcessorsGivesTwoThreads) {
         fs::remove(folder, made);
         GTEST_SKIP() << "the cpu controller is not writable here";
     }
-    // The emulator of a cross build, if any, first.
-    std::string const command = "sh -c 'echo $$ > " + folder +
-                                "/cgroup.procs && exec " TARVELLO_EMULATOR " " TARVELLO_VERIFY_BINARY " 0 100000' 2>&1";
-    std::string first_line;
-    if (FILE* output = popen(command.c_str(), "r")) {
-        char line[256] = {};
-        if (std::fgets(line, sizeof line, output) != nullptr) first_line = line;
-        while (std::fgets(line, sizeof line, output) != nullptr) {
+    // The first line of tarvello-verify in the group, behind the emulator of
+    // a cross build, if any, and the given command.
+    auto const first_line_in_group = [&folder](std::string const& before) {
+        std::string const command = "sh -c 'echo $$ > " + folder + "/cgroup.procs && exec " + before +
+                                    " " TARVELLO_EMULATOR " " TARVELLO_VERIFY_BINARY " 0 100000' 2>&1";
+        std::string first_line;
+        if (FILE* output = popen(command.c_str(), "r")) {
+            char line[256] = {};
+            if (std::fgets(line, sizeof line, output) != nullptr) first_line = line;
+            while (std::fgets(line, sizeof line, output) != nullptr) {
+            }
+            pclose(output);
         }
-        pclose(output);
-    }
+        return first_line;
+    };
+    std::string const quota_alone = first_line_in_group("");
+    // The first processor that this process may run on.
+    std::string const one_processor = first_line_in_group(
+        "taskset -c \"$(grep Cpus_allowed_list /proc/self/status | cut -f2 | cut -d, -f1 | cut -d- -f1)\"");
     fs::remove(folder, made);
-    EXPECT_NE(first_line.find(" on 2 threads"), std::string::npos) << first_line;
+    EXPECT_NE(quota_alone.find(" on 2 threads\n"), std::string::npos) << quota_alone;
+    EXPECT_NE(one_processor.find(" on 1 thread\n"), std::string::npos) << one_processor;
 }
 
 }  // namespace
