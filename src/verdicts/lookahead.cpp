@@ -73,6 +73,8 @@ Lookahead::~Lookahead() {
 
 unsigned Lookahead::helpers_started() const { return helpers_.started; }
 
+unsigned Lookahead::helpers_woken() const { return helpers_.woken; }
+
 void Lookahead::call_before_deciding(BeforeDeciding before_deciding) { before_deciding_ = std::move(before_deciding); }
 
 unsigned Lookahead::most_helpers() const {
@@ -147,16 +149,21 @@ void Lookahead::start_first_helpers() {
 
 // A batch for each helper woken and not yet up.
 void Lookahead::wake_helpers() {
-    Doorbell& work_ahead = handover_->work_ahead;
-    while (unclaimed_ahead() >= policy_.batch() * (static_cast<std::uint64_t>(work_ahead.waking()) + 1) &&
-           work_ahead.ring_one()) {
+    Doorbell const& work_ahead = handover_->work_ahead;
+    while (unclaimed_ahead() >= policy_.batch() * (static_cast<std::uint64_t>(work_ahead.waking()) + 1) && wake_helper()) {
     }
 }
 
 void Lookahead::call_helper() {
     Handover& h = *handover_;
     bool const one_on_its_way = h.starting != 0 || h.work_ahead.waking() != 0;
-    if (policy_.call_one_more(one_on_its_way) && !h.work_ahead.ring_one()) start_helper();
+    if (policy_.call_one_more(one_on_its_way) && !wake_helper()) start_helper();
+}
+
+bool Lookahead::wake_helper() {
+    if (!handover_->work_ahead.ring_one()) return false;
+    ++helpers_.woken;
+    return true;
 }
 
 bool Lookahead::start_helper() {

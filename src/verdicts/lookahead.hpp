@@ -60,8 +60,10 @@ public:
         return verdicts_[at];
     }
 
-    // How many helpers were started, for tests.
+    // How many helpers were started, and how many times one that slept was
+    // woken, for tests.
     unsigned helpers_started() const;
+    unsigned helpers_woken() const;
 
     // For tests, which hold a thread in the middle of a block to force a
     // schedule: called on the deciding thread, whichever it is, with each
@@ -130,6 +132,8 @@ private:
     void start_first_helpers();
     void wake_helpers();
     void call_helper();
+    // Wakes a sleeping helper; false when none sleeps but those being woken.
+    bool wake_helper();
     bool start_helper();
     // On helpers: whether a block to claim comes within a short while.
     bool work_comes_soon() const;
@@ -140,6 +144,7 @@ private:
     struct Helpers {
         std::unique_ptr<std::thread[]> threads;
         unsigned started = 0;
+        unsigned woken = 0;    // times a sleeping one was woken
         bool refused = false;  // the system refused one
     };
 

@@ -203,6 +203,38 @@ TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
     }
     for (std::uint64_t block = 0; block < 6; ++block) EXPECT_EQ(times_decided[block], 1) << "block " << block;
 }
+
+// A helper that has run out of blocks to claim sleeps; once the pass has
+// moved on far enough to free a batch of blocks ahead of it, it is woken
+// again. The walk is likely one block long (as a count of one prime would
+// make it), so that helpers stay within a batch of the pass.
+TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
+    auto const first = *place(4'000'000'000u);
+    pid_t const pass = this_thread_id();
+    std::atomic<pid_t> helper{0};
+    auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
+    Lookahead verdicts(first, 4'294'967'295u, kernel, 2, start_thread, 1);
+    verdicts.call_before_deciding([&](std::uint64_t) {
+        if (this_thread_id() != pass) helper = this_thread_id();
+    });
+    auto c = first;
+    auto const read_blocks = [&](std::size_t blocks) {
+        for (std::size_t i = 0; i < blocks * block_size; ++i) {
+            (void)verdicts.is_prime(c);
+            ASSERT_TRUE(step(c));
+        }
+    };
+    read_blocks(2);  // the second block starts the helper
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((helper == 0 || thread_state(helper) != 'S') && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(thread_state(helper), 'S') << "the helper never went to sleep";
+    EXPECT_EQ(verdicts.helpers_woken(), 0u);
+    read_blocks(16);  // more than a batch, which is at most half the ring
+    EXPECT_GE(verdicts.helpers_woken(), 1u);
+    EXPECT_EQ(verdicts.helpers_started(), 1u);
+}
 #endif
 
 TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
