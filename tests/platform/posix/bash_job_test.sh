@@ -25,7 +25,21 @@ await_last_line() {
   fail "the pane's last line never matched: $1"
 }
 
+# Waits until the pane's terminal has the run's modes: out of canonical mode
+# and echo, as bash's own line editor also puts it, but with the shell's
+# input flags, which the editor changes (-icrnl) and the run leaves alone.
+await_run_modes() {
+  local modes
+  for _ in $(seq 400); do
+    modes=" $(stty -F "$tty" -a | tr '\n;' '  ') "
+    if [[ $modes == *" -icanon "* && $modes == *" -echo "* && $modes == *" icrnl "* ]]; then return 0; fi
+    sleep 0.05
+  done
+  fail "the run never took the terminal's modes: $modes"
+}
+
 tmux -L "$socket" new-session -d -x 160 -y 40 "env -i TERM=screen PATH=$PATH bash --norc --noprofile -i"
+tty=$(tmux -L "$socket" display-message -p '#{pane_tty}')
 send "PS1='ready> '" Enter
 await_last_line '^ready> $'
 send "stty -g > $scratch/before" Enter
@@ -36,8 +50,10 @@ send "${TARVELLO_EMULATOR:-} $tarvello 100 > $scratch/out &" Enter
 await_last_line '^ready> $'
 send "fg" Enter
 await_last_line "100 > $scratch/out\$"
-# Within a tenth of a second the run takes the terminal: single keys, no echo.
-sleep 0.5
+# The run takes the terminal (single keys, no echo) within a fraction of a
+# second; the key goes in once it has, as seen from outside the pane: a key
+# typed before would wait in the line of a terminal still in canonical mode.
+await_run_modes
 send e
 # The run ends at the key: bash shows its prompt again, and the key that it
 # finds waiting, which the run left unread.
