@@ -55,6 +55,18 @@ inline bool input_waiting() {
     return (status & 0xFF) != 0;
 }
 
+// Interrupt 21h, function 25h: points interrupt number at handler, at an
+// offset in the program's one segment (DS). DOS puts the vectors of
+// interrupts 22h to 24h back from the program segment prefix as the
+// program ends.
+inline void set_interrupt_vector(std::uint8_t number, void (*handler)()) {
+    asm volatile("int $0x21"
+                 :
+                 : "a"(static_cast<std::uint16_t>(0x2500 | number)),
+                   "d"(static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler)))
+                 : "memory");
+}
+
 // Interrupt 1Ah, function 00h: the BIOS's timer ticks since midnight, from
 // 0 to 1,573,039.
 inline std::uint32_t ticks_since_midnight() {

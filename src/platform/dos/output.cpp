@@ -39,7 +39,46 @@ HandleSink sink;
 
 OutputGathering gathered_output;
 
-void start_output() { gathered_output.start((dos::device_information(dos::standard_output) & dos::is_device) == 0, sink); }
+}  // namespace tarvello::platform
+
+// Interrupt 23h, which DOS raises when it finds Ctrl-C or Ctrl-Break waiting
+// (function 0Bh looks), on the program's own stack and with its registers.
+// The handler writes out what is gathered, as a POSIX handler does before
+// SIGINT ends the run, then asks DOS to end the program as it does on
+// Ctrl-C: a far return with the carry flag set. GCC's 16-bit code calls
+// with 32-bit return addresses (calll), and keeps the segment registers
+// equal to CS, which DOS may not have left so.
+extern "C" void write_gathered_output_on_ctrl_c();
+extern "C" void ctrl_c_handler();
+asm(".text\n"
+    ".globl ctrl_c_handler\n"
+    "ctrl_c_handler:\n"
+    "    pushal\n"
+    "    pushw %ds\n"
+    "    pushw %es\n"
+    "    movw %cs, %ax\n"
+    "    movw %ax, %ds\n"
+    "    movw %ax, %es\n"
+    "    cld\n"
+    "    calll write_gathered_output_on_ctrl_c\n"
+    "    popw %es\n"
+    "    popw %ds\n"
+    "    popal\n"
+    "    stc\n"
+    "    lret\n");
+
+// What is gathered is complete at every moment; a write that DOS had begun
+// when it looked had not written it yet, as DOS looks first.
+extern "C" void write_gathered_output_on_ctrl_c() {
+    tarvello::platform::write_all(tarvello::platform::dos::standard_output, tarvello::platform::gathered_output.complete());
+}
+
+namespace tarvello::platform {
+
+void start_output() {
+    gathered_output.start((dos::device_information(dos::standard_output) & dos::is_device) == 0, sink);
+    dos::set_interrupt_vector(0x23, ctrl_c_handler);
+}
 
 void write_output(std::string_view text) {
     put_with_crlf(text, [](std::string_view piece) { gathered_output.add(piece, sink); });

@@ -17,10 +17,11 @@ namespace tarvello::platform {
 using OutputGathering = BasicGathering<4 * 1024, UnsharedCount>;
 extern OutputGathering gathered_output;
 
-// Looks once at what standard output is. Before any other call. A write of
-// write_output or flush_output (output.hpp) that fails or falls short (a
-// full disk) names the problem on standard error and ends the program with
-// status 1.
+// Looks once at what standard output is, and has Ctrl-C and Ctrl-Break
+// write out what is gathered before DOS ends the program on them. Before
+// any other call. A write of write_output or flush_output (output.hpp) that
+// fails or falls short (a full disk) names the problem on standard error and
+// ends the program with status 1.
 void start_output();
 
 using GatheredOutputFields = GatheredFields<gathered_output, write_output>;

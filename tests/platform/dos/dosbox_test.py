@@ -13,13 +13,16 @@ full-disk  a listing into a file on a small FAT floppy image, which fills:
            the write falls short, and the run ends with the message on the
            screen (read from video memory by a small program) and
            errorlevel 1, the file holding the listing as far as it went
+control-c  Ctrl-C found at a look for a key, by a small resident program
+           that raises interrupt 23h as DOS does (DOSBox's own function 0Bh
+           never does): a run into a file leaves every field it listed
 
 Each output must be the native build's with its line feeds as CR LF (the
 tick count aside: DOSBox's clock is not the host's), and every status 0.
-midnight and control-c are what DOSBox cannot show: each skips, saying why.
+midnight is what DOSBox cannot show: it skips, saying why.
 Exits 77, saying why, when DOSBox, Xvfb, xdotool, dosfstools or binutils is
 missing."""
-import os, re, shutil, subprocess, sys, time
+import math, os, re, shutil, subprocess, sys, time
 
 suite, com, native, folder = sys.argv[1:5]
 # The Windows process test's cases that a DOS command line can carry (no
@@ -229,16 +232,68 @@ name:
 """
 
 
-def build_screen_dumper():
+def assemble(source_text, name):
+    """A .COM program, NAME.COM in the folder, from 16-bit assembly."""
     for tool in ("as", "ld"):
         if shutil.which(tool) is None:
             skip(f"{tool} is not installed (apt-get install binutils)")
-    source = os.path.join(folder, "screen.s")
+    source = os.path.join(folder, name.lower() + ".s")
     with open(source, "w") as text:
-        text.write(SCREEN_DUMPER)
+        text.write(source_text)
     subprocess.run(["as", "--32", "-o", source + ".o", source], check=True)
     subprocess.run(["ld", "-m", "elf_i386", "-Ttext=0x100", "--oformat=binary", "-o",
-                    os.path.join(folder, "SCREEN.COM"), source + ".o"], check=True)
+                    os.path.join(folder, name + ".COM"), source + ".o"], check=True)
+
+
+# A program that stays resident (function 31h) and watches function 0Bh of
+# interrupt 21h: at its LOOKS-th call it finds Ctrl-C, as DOS does, and
+# raises interrupt 23h with the caller's registers; a far return with the
+# carry flag set (the flags left on the stack) asks for the program to end,
+# which it then does with function 4Ch, as DOS would. DOSBox's own shell
+# calls DOS from within, so every call it counts is the listed program's.
+CTRL_C_AT_A_LOOK = """
+    .code16
+    .globl _start
+_start:
+    jmp install
+old21:
+    .word 0, 0
+count:
+    .word 0
+saved_sp:
+    .word 0
+new21:
+    cmpb $0x0B, %ah
+    jne chain
+    incw %cs:count
+    cmpw $LOOKS, %cs:count
+    jne chain
+    movw %sp, %cs:saved_sp
+    int $0x23
+    jnc go_on
+    cmpw %sp, %cs:saved_sp
+    je chain                # an IRET: the call goes on
+    addw $2, %sp
+    movw $0x4C00, %ax       # a far return with the carry flag set: the end
+    jmp chain
+go_on:
+    cmpw %sp, %cs:saved_sp
+    je chain
+    addw $2, %sp
+chain:
+    ljmp *%cs:old21
+install:
+    movw $0x3521, %ax
+    int $0x21
+    movw %bx, old21
+    movw %es, old21+2
+    movw $0x2521, %ax
+    movw $new21, %dx
+    int $0x21
+    movw $0x3100, %ax       # stay resident: 32 paragraphs, the PSP and this
+    movw $0x20, %dx
+    int $0x21
+"""
 
 
 def screen_text():
@@ -250,7 +305,7 @@ def screen_text():
 def full_disk():
     if shutil.which("mkfs.fat") is None:
         skip("mkfs.fat is not installed (apt-get install dosfstools)")
-    build_screen_dumper()
+    assemble(SCREEN_DUMPER, "SCREEN")
     image = os.path.join(folder, "FLOPPY.IMG")
     subprocess.run(["mkfs.fat", "-C", image, "160"], check=True, stdout=subprocess.DEVNULL)
     args = "0 e 4000000"  # 4.5 MB of fields, into 160 KiB
@@ -278,18 +333,54 @@ def full_disk():
     return failures
 
 
+def wheel_number(n, count):
+    """The count-th wheel number from n on, n's own first if it is one."""
+    while True:
+        if n >= 17 and math.gcd(n, 30030) == 1:
+            count -= 1
+            if count == 0:
+                return n
+        n += 1
+
+
+def control_c():
+    """Ctrl-C found at a look for a key of an endless run into a file: what
+    was gathered is written before DOS ends the program, so that the file
+    holds every field listed up to that look, whole, and no report."""
+    looks = 40
+    assemble(CTRL_C_AT_A_LOOK.replace("LOOKS", str(looks)), "CTRLC")
+    session = dosbox(["CTRLC.COM", "TARVELLO.COM 4000000000 > OUT.TXT", "IF ERRORLEVEL 1 ECHO one > STATUS.TXT",
+                      "IF ERRORLEVEL 2 ECHO more >> STATUS.TXT"])
+    try:
+        session.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        session.kill()
+        return ["Ctrl-C did not end the run"]
+    # The run looks on its first pass and on every 128th after.
+    last = wheel_number(4000000000, 1 + (looks - 1) * 128)
+    want = expected(f"4000000000 e {last}")
+    want = want[:want.rindex(b"\r\nElapsed")]
+    listing = read("OUT.TXT") or b""
+    failures = []
+    if listing != want:
+        failures.append(f"the file holds {len(listing)} bytes, not the {len(want)} of every field to {last}: "
+                        f"{listing[-60:]!r} instead of {want[-60:]!r}")
+    if (read("STATUS.TXT") or b"").split():
+        failures.append("the run that Ctrl-C ended left an errorlevel other than 0")
+    print(f"Ctrl-C at look {looks}: {len(listing)} bytes in the file")
+    return failures
+
+
 # What DOSBox cannot show, each a test of its own that says why it skips.
 CANNOT = {
     "midnight": "DOSBox's BIOS tick counter never starts again at midnight; "
                 "tests/platform/shared/day_clock_test.cpp counts the day",
-    "control-c": "DOSBox takes Ctrl-C in function 0Bh for a key, and Ctrl-Break typed into its window now ends a "
-                 "run and now does nothing: DOS's own ending of the program on them cannot be shown here",
 }
 if suite in CANNOT:
     skip(CANNOT[suite])
 
 prepare()
-problems = {"cases": cases, "windows": windows, "key": key, "full-disk": full_disk}[suite]()
+problems = {"cases": cases, "windows": windows, "key": key, "full-disk": full_disk, "control-c": control_c}[suite]()
 for problem in problems:
     print(problem)
 sys.exit(1 if problems else 0)
