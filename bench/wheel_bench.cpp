@@ -50,10 +50,10 @@ void run(benchmark::State& state, Kernel kernel, bool primes_only) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (NamedKernel const& named : runnable_kernels()) {
+    for (KernelRow const& row : runnable_kernels()) {
         for (bool const primes_only : {true, false}) {
-            std::string const name = std::string(primes_only ? "BM_primes_" : "BM_wheel_numbers_") + named.name;
-            auto* b = benchmark::RegisterBenchmark(name.c_str(), run, named.kernel, primes_only);
+            std::string const name = std::string(primes_only ? "BM_primes_" : "BM_wheel_numbers_") + row.name;
+            auto* b = benchmark::RegisterBenchmark(name.c_str(), run, row.find_primes, primes_only);
             for (std::int64_t start : {1'000'000LL, 100'000'000LL, 2'000'000'000LL, 4'000'000'000LL}) b->Arg(start);
         }
     }

@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
     std::uint64_t const total = to - from + 1;
     // As many workers as the setting asks for and the system will start;
     // with none, this thread checks alone.
-    auto const work = [&] { check_verdicts(kernel->kernel, from, to, primes, report, next, done); };
+    auto const work = [&] { check_verdicts(kernel->find_primes, from, to, primes, report, next, done); };
     std::vector<std::thread> workers;
     while (workers.size() < *threads) {
         std::optional<std::thread> worker = tarvello::start_thread_if_possible(work);

@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
                      kernel_setting, wheel::runnable_kernel_names().c_str());
         return exit_status::refused_setting;
     }
-    run_program<verdicts::ThreadedVerdicts>(argc, argv, kernel->kernel, platform::start_services(*threads));
+    run_program<verdicts::ThreadedVerdicts>(argc, argv, kernel->find_primes, platform::start_services(*threads));
 }

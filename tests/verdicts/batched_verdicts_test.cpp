@@ -14,7 +14,7 @@ namespace tarvello::verdicts {
 namespace {
 
 using wheel::advance;
-using wheel::NamedKernel;
+using wheel::KernelRow;
 using wheel::place;
 using wheel::runnable_kernels;
 using wheel::step;
@@ -35,8 +35,8 @@ TEST(BatchedVerdicts, GiveTheVerdictOfEveryCandidateOfAWalk) {
           Walk{1'000'000'000, advance(from_1e9, 3 * batch - 1, ~0u)->value}, Walk{4'294'900'000u, 4'294'967'295u}}) {
         auto const first = *place(walk.start);
         auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
-        for (NamedKernel const kernel : runnable_kernels()) {
-            BatchedVerdicts verdicts(first, walk.last, kernel.kernel);
+        for (KernelRow const& kernel : runnable_kernels()) {
+            BatchedVerdicts verdicts(first, walk.last, kernel.find_primes);
             auto c = first;
             do {
                 ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start]) << c.value << " on " << kernel.name;

@@ -35,7 +35,7 @@ using wheel::walk_length;
 
 // The kernel that the tests decide verdicts on: any will do, as the
 // wheel's tests check that all agree.
-wheel::Kernel const kernel = wheel::runnable_kernels().front().kernel;
+wheel::Kernel const kernel = wheel::runnable_kernels().front().find_primes;
 
 // Verdicts decided ahead, on any number of threads, over walks of one
 // block, of several blocks, ending exactly at a block's end, and reaching

@@ -17,13 +17,13 @@ namespace {
 // The primes below the wheel, squares of trial divisors, and both ends of
 // the range, on every kernel.
 TEST(IsPrime, KnowsTheSmallPrimesTheSquaresAndTheEndsOfTheRange) {
-    for (NamedKernel const& named : runnable_kernels()) {
+    for (KernelRow const& row : runnable_kernels()) {
         for (std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 4000000007u, 4000000009u, 4294967291u}) {
-            EXPECT_TRUE(is_prime(named.kernel, p)) << p << " on the " << named.name << " kernel";
+            EXPECT_TRUE(is_prime(row.find_primes, p)) << p << " on the " << row.name << " kernel";
         }
         for (std::uint32_t n :
              {0u, 1u, 4u, 9u, 15u, 289u, 323u, 4294967293u, 4294967295u, 65521u * 65521u, 65519u * 65521u}) {
-            EXPECT_FALSE(is_prime(named.kernel, n)) << n << " on the " << named.name << " kernel";
+            EXPECT_FALSE(is_prime(row.find_primes, n)) << n << " on the " << row.name << " kernel";
         }
     }
 }
@@ -53,15 +53,15 @@ TEST_P(TrialDivision, GivesTheSieveVerdictOnEveryValueOnEveryKernel) {
     auto const primes = testing::sieve_window(from, to);
     auto const candidates = wheel_numbers(from, to);
     auto const verdicts = std::make_unique<bool[]>(candidates.size());
-    for (auto const& [name, kernel] : runnable_kernels()) {
+    for (KernelRow const& row : runnable_kernels()) {
         for (std::uint64_t n = from; n < to; ++n) {
-            ASSERT_EQ(is_prime(kernel, static_cast<std::uint32_t>(n)), primes[n - from])
-                << n << " on the " << name << " kernel";
+            ASSERT_EQ(is_prime(row.find_primes, static_cast<std::uint32_t>(n)), primes[n - from])
+                << n << " on the " << row.name << " kernel";
         }
-        mark_primes(kernel, candidates.data(), candidates.size(), verdicts.get());
+        mark_primes(row.find_primes, candidates.data(), candidates.size(), verdicts.get());
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             ASSERT_EQ(verdicts[i], primes[candidates[i] - from])
-                << candidates[i] << " in a batch on the " << name << " kernel";
+                << candidates[i] << " in a batch on the " << row.name << " kernel";
         }
     }
 }
@@ -70,10 +70,10 @@ TEST_P(TrialDivision, GivesTheSieveVerdictOnEveryValueOnEveryKernel) {
 // with a composite near the bottom of the range that a batch may share.
 TEST(MarkPrimes, DecidesBatchesThatSpanMostOfTheRange) {
     std::vector<std::uint32_t> const candidates{65537, 17 * 3863, 100003, 4294967291u, 4294967293u};
-    for (auto const& [name, kernel] : runnable_kernels()) {
+    for (KernelRow const& row : runnable_kernels()) {
         std::array<bool, 5> verdicts{};
-        mark_primes(kernel, candidates.data(), candidates.size(), verdicts.data());
-        EXPECT_EQ(verdicts, (std::array{true, false, true, true, false})) << name;
+        mark_primes(row.find_primes, candidates.data(), candidates.size(), verdicts.data());
+        EXPECT_EQ(verdicts, (std::array{true, false, true, true, false})) << row.name;
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 #include "platform/linux/cpu_quota.hpp"
+#include "platform/shared/reported_processors.hpp"
 #include "platform/shared/system.hpp"
 
 namespace tarvello::platform {
@@ -18,8 +18,7 @@ unsigned processors_to_run_on() {
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
         return static_cast<unsigned>(CPU_COUNT(&set));
     }
-    unsigned const reported = std::thread::hardware_concurrency();
-    return reported > 0 ? reported : 1;
+    return reported_processors();
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include <bit>
-#include <thread>
 
+#include "platform/shared/reported_processors.hpp"
 #include "platform/shared/system.hpp"
 
 namespace tarvello::platform {
@@ -14,8 +14,7 @@ unsigned usable_processors() {
     if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
         return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
     }
-    unsigned const reported = std::thread::hardware_concurrency();
-    return reported > 0 ? reported : 1;
+    return reported_processors();
 }
 
 }  // namespace tarvello::platform

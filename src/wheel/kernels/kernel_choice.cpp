@@ -20,28 +20,28 @@ bool processor_has(std::string_view instruction_set) {
 namespace {
 
 struct Runnable {
-    std::array<NamedKernel, kernel_table.size()> kernels{};
+    std::array<KernelRow, kernel_table.size()> kernels{};
     std::size_t count = 0;
 };
 
 Runnable find_runnable() {
     Runnable found;
     for (KernelRow const& row : kernel_table) {
-        if (processor_has(row.instruction_set)) found.kernels[found.count++] = {row.name, row.find_primes};
+        if (processor_has(row.instruction_set)) found.kernels[found.count++] = row;
     }
     return found;
 }
 
 }  // namespace
 
-std::span<NamedKernel const> runnable_kernels() {
+std::span<KernelRow const> runnable_kernels() {
     static Runnable const runnable = find_runnable();
     return {runnable.kernels.data(), runnable.count};
 }
 
-std::optional<NamedKernel> runnable_kernel(std::string_view name) {
-    for (NamedKernel const& named : runnable_kernels()) {
-        if (name == named.name) return named;
+std::optional<KernelRow> runnable_kernel(std::string_view name) {
+    for (KernelRow const& row : runnable_kernels()) {
+        if (name == row.name) return row;
     }
     return std::nullopt;
 }
@@ -56,7 +56,7 @@ std::string runnable_kernel_names() {
     return names;
 }
 
-std::optional<NamedKernel> read_kernel_setting(char const* setting) {
+std::optional<KernelRow> read_kernel_setting(char const* setting) {
     if (setting == nullptr || *setting == '\0') return runnable_kernels().front();
     return runnable_kernel(setting);
 }

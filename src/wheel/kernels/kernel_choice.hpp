@@ -15,17 +15,12 @@ namespace tarvello::wheel {
 // names it; empty for the target's own, which every processor has).
 bool processor_has(std::string_view instruction_set);
 
-struct NamedKernel {
-    char const* name;  // as TARVELLO_KERNEL names it
-    Kernel kernel;
-};
-
-// The kernels this processor can run, the best first; the portable one is
-// always there, last.
-std::span<NamedKernel const> runnable_kernels();
+// The rows of the kernels this processor can run, the best first; the
+// portable one is always there, last.
+std::span<KernelRow const> runnable_kernels();
 
 // The runnable kernel of that name, if there is one.
-std::optional<NamedKernel> runnable_kernel(std::string_view name);
+std::optional<KernelRow> runnable_kernel(std::string_view name);
 
 // Their names, best first: "avx2, sse4.1 and portable".
 std::string runnable_kernel_names();
@@ -33,6 +28,6 @@ std::string runnable_kernel_names();
 // The kernel that a setting (TARVELLO_KERNEL's value) asks for: unset
 // (nullptr) or empty, the best one; a runnable kernel's name, that one;
 // anything else, nothing, for the caller to refuse.
-std::optional<NamedKernel> read_kernel_setting(char const* setting);
+std::optional<KernelRow> read_kernel_setting(char const* setting);
 
 }  // namespace tarvello::wheel

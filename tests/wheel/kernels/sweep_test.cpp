@@ -25,12 +25,12 @@ TEST(Sweep, FindsEveryTrialDivisorAsTheSmallestFactorOnEveryKernel) {
         while (!testing::is_prime(n)) --n;
         return n;
     };
-    for (auto const& [name, kernel] : runnable_kernels()) {
+    for (KernelRow const& row : runnable_kernels()) {
         for (std::uint32_t divisor : d) {
             for (std::uint64_t cofactor : {next_prime(divisor), previous_prime(0xffffffffu / divisor)}) {
                 if (cofactor < divisor) continue;
                 auto const n = static_cast<std::uint32_t>(divisor * cofactor);
-                ASSERT_FALSE(is_prime(kernel, n)) << name << ": " << divisor << " x " << cofactor;
+                ASSERT_FALSE(is_prime(row.find_primes, n)) << row.name << ": " << divisor << " x " << cofactor;
             }
         }
     }
