@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 #if defined(__linux__)
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -234,6 +235,92 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
     read_blocks(16);  // more than a batch, which is at most half the ring
     EXPECT_GE(verdicts.helpers_woken(), 1u);
     EXPECT_EQ(verdicts.helpers_started(), 1u);
+}
+
+// The pass comes to a block that a helper is still deciding, while the
+// other helpers have decided every block they may claim and sleep: it calls
+// on a sleeper at once, rather than asking the system for a new thread, and
+// does so just the same after the system has refused one. The schedule is
+// forced. The pass's first block is made slow, so that the second starts as
+// many helpers as the blocks ahead allow, each woken for a batch of one
+// block; the walk is likely five blocks long, so that they may claim blocks
+// 2 to 4 alone until the pass is past block 3. The helpers are held back
+// until the pass has claimed block 1 itself, and the one that claims block 3
+// holds it until the pass sleeps, waiting for it.
+TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
+    using namespace std::chrono_literals;
+    struct Case {
+        char const* what;
+        unsigned refused_ask;  // 0: none
+        unsigned started;      // helpers at work when the pass comes to block 3
+    };
+    constexpr std::uint64_t held_block = 3;
+    auto const first = *place(2'000'000'000u);
+    pid_t const pass = this_thread_id();
+    for (Case const& test : {Case{"with a thread to spare", 0, 3}, Case{"after a refused thread", 3, 2}}) {
+        std::atomic<bool> helpers_go{false};
+        std::atomic<bool> pass_at_held_block{false};
+        std::atomic<unsigned> asked{0};
+        std::atomic<int> others_decided{0};
+        std::atomic<pid_t> holder{0};
+        std::mutex ids_mutex;
+        std::vector<pid_t> helper_ids;
+        auto const start_thread = [&](std::function<void()> work) -> std::optional<std::thread> {
+            if (++asked == test.refused_ask) return std::nullopt;
+            return std::thread([&, work = std::move(work)] {
+                {
+                    std::lock_guard const lock(ids_mutex);
+                    helper_ids.push_back(this_thread_id());
+                }
+                while (!helpers_go) std::this_thread::yield();
+                work();
+            });
+        };
+        auto const before_deciding = [&](std::uint64_t block) {
+            if (this_thread_id() == pass) {
+                if (block == 0) std::this_thread::sleep_for(50ms);
+                if (block == 1) helpers_go = true;
+                return;
+            }
+            if (block != held_block) {
+                ++others_decided;
+                return;
+            }
+            holder = this_thread_id();
+            auto const give_up = std::chrono::steady_clock::now() + 5s;
+            while (!(pass_at_held_block && thread_state(pass) == 'S') && std::chrono::steady_clock::now() < give_up) {
+                std::this_thread::sleep_for(1ms);
+            }
+        };
+        auto const others_asleep = [&] {
+            std::lock_guard const lock(ids_mutex);
+            if (helper_ids.size() != test.started || holder == 0 || others_decided != 2) return false;
+            for (pid_t const id : helper_ids) {
+                if (id != holder && thread_state(id) != 'S') return false;
+            }
+            return true;
+        };
+
+        Lookahead verdicts(first, 4'294'967'295u, kernel, 5, start_thread, 5 * block_size);
+        verdicts.call_before_deciding(before_deciding);
+        auto c = first;
+        auto const read_blocks = [&](std::size_t blocks) {
+            for (std::size_t i = 0; i < blocks * block_size; ++i) {
+                (void)verdicts.is_prime(c);
+                ASSERT_TRUE(step(c));
+            }
+        };
+        read_blocks(2);
+        auto const give_up = std::chrono::steady_clock::now() + 10s;
+        while (!others_asleep() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(others_asleep()) << test.what << ": the helpers never settled";
+        read_blocks(1);
+        pass_at_held_block = true;
+        (void)verdicts.is_prime(c);
+        EXPECT_EQ(verdicts.helpers_woken(), 1u) << test.what;
+        EXPECT_EQ(verdicts.helpers_started(), test.started) << test.what;
+        EXPECT_EQ(asked, 3u) << test.what << ": a thread was asked for while a helper slept";
+    }
 }
 #endif
 
