@@ -65,16 +65,29 @@ protected:
 };
 
 // Every helper blocks every signal that the program handles, from its
-// start: read off each thread, whatever the schedule.
+// start: read off each thread, whatever the schedule. The run's own thread
+// takes them; it blocks them only for a moment, while it starts a helper
+// (which so starts with them blocked), so it must be seen with none blocked.
 TEST_F(RunWithHelpers, EveryHelperBlocksTheSignalsTheRunHandles) {
+    std::vector<int> const handled{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP, SIGCONT};
+    auto const blocked_of = [&](pid_t thread) {
+        std::uint64_t const mask = blocked_signals(running_->pid(), thread);
+        std::vector<int> blocked;
+        for (int const sig : handled) {
+            if ((mask >> (sig - 1) & 1) != 0) blocked.push_back(sig);
+        }
+        return blocked;
+    };
     for (pid_t const thread : threads_) {
-        std::uint64_t const blocked = blocked_signals(running_->pid(), thread);
-        for (int const sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP, SIGCONT}) {
-            bool const is_blocked = (blocked >> (sig - 1) & 1) != 0;
-            // The run's own thread takes them, and so blocks none.
-            EXPECT_EQ(is_blocked, thread != running_->pid()) << "thread " << thread << ", signal " << sig;
+        if (thread != running_->pid()) {
+            EXPECT_EQ(blocked_of(thread), handled) << "helper " << thread;
         }
     }
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!blocked_of(running_->pid()).empty() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(blocked_of(running_->pid()), std::vector<int>{}) << "the run's own thread";
     running_->close_output();
     running_->wait();
 }
