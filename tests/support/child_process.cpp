@@ -9,9 +9,17 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -94,6 +102,29 @@ std::vector<std::string> child_environment(Launch const& launch) {
 }
 
 // Starts the child; stdin from in (closed when -1), stdout to out, stderr to err.
+// As a system that will not let this process widen a pipe: a seccomp
+// filter fails fcntl(F_SETPIPE_SZ) with EPERM, for this process and what it
+// runs. (Under an emulator, the emulator's own call on the program's
+// behalf is the one refused.)
+bool refuse_pipe_widening() {
+#if defined(__linux__)
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, 3),
+        // The command's low 32 bits: the whole of an int, on a little-endian
+        // processor.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETPIPE_SZ, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog const program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    return false;
+#endif
+}
+
 pid_t start(std::vector<std::string> const& args, int in, int out, int err, Launch const& launch) {
     std::vector<std::string> line = command_line(args, launch.program);
     std::vector<char*> argv;
@@ -131,6 +162,7 @@ pid_t start(std::vector<std::string> const& args, int in, int out, int err, Laun
             }
             if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
         }
+        if (launch.pipe_widening_refused && !refuse_pipe_widening()) _exit(126);
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -206,6 +238,9 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std
     Ended const how = wait_for(pid, deadline);
     ended.status = how.status;
     ended.signal = how.signal;
+#if defined(F_GETPIPE_SZ)
+    if (out[0] >= 0) ended.output_pipe_bytes = fcntl(out[0], F_GETPIPE_SZ);
+#endif
     if (out[0] >= 0) close(out[0]);
     close(err[0]);
     return ended;

@@ -25,14 +25,16 @@ struct Launch {
     bool output_nonblocking = false;         // standard output a pipe with O_NONBLOCK set
     std::chrono::milliseconds read_late{0};  // how long before its output is first read
     std::string program{};                   // the program to start; tarvello when empty
+    bool pipe_widening_refused = false;      // fcntl(F_SETPIPE_SZ) fails with EPERM (Linux)
 };
 
 struct Ended {
     std::string out;
     std::string err;
-    int status = -1;    // exit status, or -1 when ended by a signal
-    int signal = 0;     // the signal that ended it, or 0
-    long peak_kib = 0;  // its peak resident memory, KiB
+    int status = -1;             // exit status, or -1 when ended by a signal
+    int signal = 0;              // the signal that ended it, or 0
+    long peak_kib = 0;           // its peak resident memory, KiB
+    long output_pipe_bytes = 0;  // the size of the pipe its output went into, once it ended
 };
 
 // Runs tarvello with args to its end (killing it after the deadline).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/posix/descriptor.hpp"
+#include "platform/posix/pipe.hpp"
 #include "platform/shared/clock.hpp"
 // The output and the signals need each other, and each uses only the
 // other's header: a write tells the signals that it is under way, so that a
@@ -41,7 +42,7 @@ DescriptorSink sink;
 
 }  // namespace
 
-Gathering gathered_output;
+OutputGathering gathered_output;
 
 void write_standard_error(std::string_view text) { write_all(STDERR_FILENO, text); }
 
@@ -52,6 +53,8 @@ void exit_process(int status) {
 
 void start_output(int fd) {
     output_fd = fd;
+    // A pipe as wide as a gathered piece takes it in one go.
+    widen_pipe(fd, OutputGathering::capacity);
     gathered_output.start(!isatty(fd), sink);
 }
 

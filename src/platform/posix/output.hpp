@@ -13,8 +13,10 @@
 namespace tarvello::platform {
 
 // What is gathered for standard output, for the passes' fields and for the
-// signal handlers that end the process.
-extern Gathering gathered_output;
+// signal handlers that end the process: 1 MiB, which a pipe widened as far as
+// Linux allows any process takes whole, and a file or /dev/null in one write.
+using OutputGathering = BasicGathering<1024 * 1024>;
+extern OutputGathering gathered_output;
 
 // Looks once at what fd is. Before any other call.
 void start_output(int fd);

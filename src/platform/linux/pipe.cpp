@@ -1,0 +1,40 @@
+// Pipes on Linux: any process may set its pipe's buffer up to
+// /proc/sys/fs/pipe-max-size (1 MiB unless changed); the kernel rounds a
+// size up to a power of two pages, and refuses one over the limit, or over
+// what the user's pipes may hold in all.
+#include "platform/posix/pipe.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tarvello::platform {
+
+namespace {
+
+// 0 where the limit cannot be read.
+std::size_t pipe_max_size() noexcept {
+    std::FILE* const limit = std::fopen("/proc/sys/fs/pipe-max-size", "r");
+    if (limit == nullptr) return 0;
+    unsigned long bytes = 0;
+    if (std::fscanf(limit, "%lu", &bytes) != 1) bytes = 0;
+    std::fclose(limit);
+    return bytes;
+}
+
+}  // namespace
+
+void widen_pipe(int fd, std::size_t at_most) noexcept {
+    struct stat file{};
+    if (fstat(fd, &file) != 0 || !S_ISFIFO(file.st_mode)) return;
+    std::size_t const limit = pipe_max_size();
+    std::size_t const wanted = limit == 0 ? at_most : std::min(limit, at_most);
+    int const current = fcntl(fd, F_GETPIPE_SZ);
+    if (current < 0 || wanted <= static_cast<std::size_t>(current)) return;
+    // Refused: the pipe keeps its size, which serves as before.
+    (void)fcntl(fd, F_SETPIPE_SZ, static_cast<int>(wanted));
+}
+
+}  // namespace tarvello::platform

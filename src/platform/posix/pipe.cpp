@@ -1,0 +1,8 @@
+// Pipes on other POSIX systems: their size is the system's alone.
+#include "platform/posix/pipe.hpp"
+
+namespace tarvello::platform {
+
+void widen_pipe(int, std::size_t) noexcept {}
+
+}  // namespace tarvello::platform

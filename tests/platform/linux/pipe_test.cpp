@@ -1,0 +1,66 @@
+// A pipe on standard output is widened as far as the system lets any
+// process, up to a gathered piece; one the system will not widen still gets
+// the whole listing, and nothing is said of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/child_process.hpp"
+#include "support/expected_output.hpp"
+#include "support/sieve.hpp"
+
+namespace tarvello::testing {
+namespace {
+
+constexpr long piece_bytes = 1 << 20;
+
+// 60,000 primes from 4,000,000,000: about 1 MB of fields, which a pipe of
+// any width takes in several writes.
+std::vector<std::string> const args{"4000000000", "c", "60000"};
+
+std::string expected_listing() {
+    std::uint64_t const from = 4'000'000'000u;
+    std::vector<bool> const primes = sieve_window(from, from + 2'000'000);
+    std::string text = banner;
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < primes.size() && listed < 60'000; ++i) {
+        if (!primes[i]) continue;
+        std::string const digits = std::to_string(from + i);
+        text += std::string(16 - digits.size(), ' ') + digits;
+        ++listed;
+    }
+    return text + reported;
+}
+
+long pipe_max_size() {
+    std::ifstream limit("/proc/sys/fs/pipe-max-size");
+    long bytes = 0;
+    limit >> bytes;
+    return bytes;
+}
+
+TEST(Pipe, IsWidenedAsFarAsTheSystemAllowsAndGetsEveryByte) {
+    Ended const ended = run_tarvello(args);
+    long const limit = pipe_max_size();
+    ASSERT_GT(limit, 0);
+    EXPECT_EQ(ended.output_pipe_bytes, std::min(limit, piece_bytes));
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(without_ticks(ended.out), expected_listing());
+}
+
+TEST(Pipe, OneTheSystemWillNotWidenStillGetsTheWholeListingQuietly) {
+    Launch refused;
+    refused.pipe_widening_refused = true;
+    Ended const narrow = run_tarvello(args, {}, {}, refused);
+    EXPECT_EQ(narrow.output_pipe_bytes, 65536);
+    EXPECT_EQ(without_ticks(narrow.out), expected_listing());
+    EXPECT_EQ(narrow.status, 0);
+    EXPECT_EQ(narrow.err, "");
+}
+
+}  // namespace
+}  // namespace tarvello::testing
