@@ -10,6 +10,7 @@
 
 #include "support/child_process.hpp"
 #include "support/expected_output.hpp"
+#include "support/program_runs.hpp"
 #include "support/sieve.hpp"
 
 namespace tarvello::testing {
@@ -49,15 +50,16 @@ TEST(Pipe, IsWidenedAsFarAsTheSystemAllowsAndGetsEveryByte) {
     EXPECT_EQ(ended.output_pipe_bytes, std::min(limit, piece_bytes));
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.err, "");
-    EXPECT_EQ(without_ticks(ended.out), expected_listing());
+    EXPECT_TRUE(without_ticks(ended.out) == expected_listing()) << ended.out.size() << " bytes";
 }
 
 TEST(Pipe, OneTheSystemWillNotWidenStillGetsTheWholeListingQuietly) {
+    if (emulated()) GTEST_SKIP() << "qemu-user takes no seccomp filter";
     Launch refused;
     refused.pipe_widening_refused = true;
     Ended const narrow = run_tarvello(args, {}, {}, refused);
     EXPECT_EQ(narrow.output_pipe_bytes, 65536);
-    EXPECT_EQ(without_ticks(narrow.out), expected_listing());
+    EXPECT_TRUE(without_ticks(narrow.out) == expected_listing()) << narrow.out.size() << " bytes";
     EXPECT_EQ(narrow.status, 0);
     EXPECT_EQ(narrow.err, "");
 }
