@@ -2,6 +2,7 @@
 #include "platform/posix/output.hpp"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,11 +52,25 @@ void exit_process(int status) {
     _exit(status);
 }
 
+namespace {
+
+// A pipe or a file takes a large piece in one go (a pipe once widened to
+// it), and the reader or the disk then works while the run lists the next.
+// Into anything else (/dev/null, a socket) a large piece buys nothing but
+// cache misses for the pass that fills it.
+std::size_t piece_for(int fd) {
+    struct stat file{};
+    if (fstat(fd, &file) != 0 || !(S_ISFIFO(file.st_mode) || S_ISREG(file.st_mode))) return small_piece;
+    return OutputGathering::capacity;
+}
+
+}  // namespace
+
 void start_output(int fd) {
     output_fd = fd;
-    // A pipe as wide as a gathered piece takes it in one go.
-    widen_pipe(fd, OutputGathering::capacity);
-    gathered_output.start(!isatty(fd), sink);
+    std::size_t const piece = piece_for(fd);
+    widen_pipe(fd, piece);
+    gathered_output.start(!isatty(fd), sink, piece);
 }
 
 void write_output(std::string_view text) { gathered_output.add(text, sink); }

@@ -5,6 +5,7 @@
 // signal ends it.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/shared/gathering.hpp"
@@ -13,9 +14,11 @@
 namespace tarvello::platform {
 
 // What is gathered for standard output, for the passes' fields and for the
-// signal handlers that end the process: 1 MiB, which a pipe widened as far as
-// Linux allows any process takes whole, and a file or /dev/null in one write.
+// signal handlers that end the process: pieces of up to 1 MiB into a pipe,
+// which Linux lets any process widen to take one whole, or a file; of 32 KiB
+// into anything else.
 using OutputGathering = BasicGathering<1024 * 1024>;
+inline constexpr std::size_t small_piece = 32 * 1024;
 extern OutputGathering gathered_output;
 
 // Looks once at what fd is. Before any other call.

@@ -46,20 +46,24 @@ public:
     static constexpr std::size_t capacity = Capacity;
     static_assert(capacity >= 2 * field_width);
 
-    // Whether text is gathered at all, rather than written at once; told
-    // once, before the first text.
+    // Whether text is gathered at all, rather than written at once, and in
+    // pieces of how much at most (two fields' worth at least); told once,
+    // before the first text.
     template <GatheringSink Sink>
-    void start(bool on, Sink& sink) {
+    void start(bool on, Sink& sink, std::size_t piece = Capacity) {
+        assert(piece >= 2 * field_width && piece <= capacity);
         on_ = on;
+        piece_ = piece;
         since_ = sink.microseconds();
     }
     bool on() const { return on_; }
+    std::size_t piece() const { return piece_; }
 
     template <GatheringSink Sink>
     void add(std::string_view text, Sink& sink) {
         if (!on_) return sink.write(text);
-        if (text.size() > capacity - used()) flush(sink);
-        if (text.size() > capacity) return sink.write(text);
+        if (text.size() > piece_ - used()) flush(sink);
+        if (text.size() > piece_) return sink.write(text);
         std::size_t const at = used();
         std::memcpy(text_.data() + at, text.data(), text.size());
         used_.store(at + text.size(), std::memory_order_release);
@@ -101,6 +105,7 @@ private:
     std::array<char, capacity> text_;
     Count used_{};  // [0, used_) of text_ is complete; the rest is scratch
     bool on_ = false;
+    std::size_t piece_ = Capacity;
     std::uint64_t since_ = 0;
 };
 
@@ -148,7 +153,7 @@ private:
     // Between calls, at_ == gathered.used(): the assertion checks it.
     std::size_t at_ = gathered.used();
     // One past the last place a field may start; 0 when nothing is gathered.
-    std::size_t const end_ = gathered.on() ? gathered.capacity - field_width + 1 : 0;
+    std::size_t const end_ = gathered.on() ? gathered.piece() - field_width + 1 : 0;
 };
 
 }  // namespace tarvello::platform
