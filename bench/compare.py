@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The analysis of bench/compare.sh, from the repository's root: checks that
 tarvello on every number of threads, its yardstick and Debian's sieves list
-the same primes, then prints the tables of wall and processor times and of
-the kernels' rates, and draws the wall times against threads as an SVG plot
-(with gnuplot, when it is installed).
+the same primes, then prints the tables of wall and processor times into
+/dev/null, of wall times into a pipe that `wc -c` reads, and of the
+kernels' rates, and draws the wall times against threads, both ways, as an
+SVG plot (with gnuplot, when it is installed).
     bench/compare.py RUNS PLOT.svg"""
 import json, os, platform, resource, shutil, statistics, subprocess, sys, time
 
@@ -34,13 +35,25 @@ def children_cpu_ms():
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     return (usage.ru_utime + usage.ru_stime) * 1000
 
-def median_ms(command, env=None, times=runs):
-    """Median wall time and median processor time (user + system, all threads), ms."""
+def run_once(command, env, into_pipe):
+    """Into /dev/null, or into a pipe that `wc -c` reads in large pieces."""
+    if not into_pipe:
+        subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env, check=True)
+        return
+    program = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, env=env)
+    subprocess.run(["wc", "-c"], stdin=program.stdout, stdout=subprocess.DEVNULL, check=True)
+    program.stdout.close()
+    if program.wait() != 0:
+        sys.exit(f"{' '.join(command)} failed into a pipe")
+
+def median_ms(command, env=None, times=runs, into_pipe=False):
+    """Median wall time and median processor time (user + system, all threads; with a
+    pipe, wc's too), ms."""
     walls, cpus = [], []
     for _ in range(times):
         cpu_before = children_cpu_ms()
         start = time.perf_counter()
-        subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env, check=True)
+        run_once(command, env, into_pipe)
         walls.append((time.perf_counter() - start) * 1000)
         cpus.append(children_cpu_ms() - cpu_before)
     return statistics.median(walls), statistics.median(cpus)
@@ -49,6 +62,7 @@ def threads(n):
     return dict(os.environ, TARVELLO_THREADS=str(n))
 
 rows = []
+pipe_rows = []  # the same runs into | wc -c
 for name, start, switch, value in cases:
     whole = start == "0" and value == "4294967295"
     ours = [tarvello, start, switch, value]
@@ -68,7 +82,11 @@ for name, start, switch, value in cases:
     y = None if whole else median_ms([yardstick, start, switch, value])
     b = median_ms(sieves["primes"], times=times)
     s = median_ms(sieves["primesieve"], times=times)
+    piped = [median_ms(ours, threads(n), times, into_pipe=True) for n in thread_counts]
+    piped_b = median_ms(sieves["primes"], times=times, into_pipe=True)
+    piped_s = median_ms(sieves["primesieve"], times=times, into_pipe=True)
     rows.append((f"`tarvello {start} {switch} {value}` ({name})", t, y, b, s))
+    pipe_rows.append((piped, piped_b, piped_s))
 
 cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")),
            platform.processor())
@@ -86,6 +104,14 @@ for run, t, y, b, s in rows:
     cells = " | ".join(both(x) for x in t)
     yard = "-" if y is None else f"{y[0]:.1f}"
     print(f"| {run} | {cells} | {yard} | {both(b)} | {both(s)} | {s[0] / t[-1][0]:.2f}x |")
+
+print(f"\nThe same runs into a pipe that `wc -c` reads: median wall time, ms.\n")
+heads = " | ".join(f"{n} thread{'s' if n > 1 else ''}" for n in thread_counts)
+print(f"| run | {heads} | bsdgames primes | primesieve | primesieve / tarvello |")
+print("|---|" + "---:|" * (len(thread_counts) + 3))
+for (run, *_), (t, b, s) in zip(rows, pipe_rows):
+    cells = " | ".join(f"{x[0]:.1f}" for x in t)
+    print(f"| {run} | {cells} | {b[0]:.1f} | {s[0]:.1f} | {s[0] / t[-1][0]:.2f}x |")
 
 out = subprocess.run([bench, "--benchmark_filter=BM_primes", "--benchmark_format=json"], check=True,
                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
@@ -110,14 +136,18 @@ def draw(path):
               "set logscale x 2", f"set xtics ({', '.join(map(str, thread_counts))})",
               "set xlabel 'threads'", "set ylabel 'ms'", "set yrange [0:*]",
               "set key top right", "set grid"]
-    for run, t, _, b, s in rows:
+    for (run, t, _, b, s), (pt, pb, ps) in zip(rows, pipe_rows):
         script.append(f"set title '{run.split('` (')[0].strip('`')}'")
         script.append(f"set xrange [1:{thread_counts[-1]}]")
-        points = "\n".join(f"{n} {x[0]:.3f}" for n, x in zip(thread_counts, t))
-        script.append("$tarvello << EOD\n" + points + "\nEOD")
-        script.append(f"plot $tarvello with linespoints lw 2 title 'tarvello', "
-                      f"{s[0]:.3f} with lines dt 2 title 'primesieve -p', "
-                      f"{b[0]:.3f} with lines dt 3 title 'bsdgames primes'")
+        for name, measured in (("tarvello", t), ("piped", pt)):
+            points = "\n".join(f"{n} {x[0]:.3f}" for n, x in zip(thread_counts, measured))
+            script.append(f"${name} << EOD\n" + points + "\nEOD")
+        script.append(f"plot $tarvello with linespoints lw 2 lc 1 title 'tarvello', "
+                      f"$piped with linespoints lw 2 lc 2 title 'tarvello | wc -c', "
+                      f"{s[0]:.3f} with lines lc 1 dt 2 title 'primesieve -p', "
+                      f"{ps[0]:.3f} with lines lc 2 dt 2 title 'primesieve -p | wc -c', "
+                      f"{b[0]:.3f} with lines lc 1 dt 3 title 'bsdgames primes', "
+                      f"{pb[0]:.3f} with lines lc 2 dt 3 title 'primes | wc -c'")
     script.append("unset multiplot")
     subprocess.run(["gnuplot"], input="\n".join(script) + "\n", text=True, check=True)
     print(f"\nThe plot: {path}")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds tarvello, its yardstick and the kernel benchmarks, checks that they
 # and Debian's sieves (primesieve and the primes of bsdgames) list the same
-# primes, and prints two tables (bench/compare.py): median wall times of
-# whole runs on 1, 2, 4, 8 and all threads beside the others, each with the
-# processor time (user and system, on all threads) that the same runs took,
-# and the checks per second of each kernel; and draws the wall times against
+# primes, and prints three tables (bench/compare.py): median wall times of
+# whole runs on 1, 2, 4, 8 and all threads beside the others into /dev/null,
+# each with the processor time (user and system, on all threads) that the
+# same runs took; the same runs' wall times into a pipe that `wc -c` reads;
+# and the checks per second of each kernel; and draws both wall times against
 # threads in doc/performance.svg (with gnuplot). Run from anywhere, with the
 # sieves and gnuplot installed (apt-get install primesieve bsdgames
 # gnuplot-nox; .ci/run installs them).
