@@ -3,9 +3,12 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "run/field.hpp"
 #include "run/messages.hpp"
@@ -60,6 +63,80 @@ void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std
     }
 }
 
+// The fields of the primes among count candidates from first, by their
+// verdicts, into text, which has room for a field a candidate; the bytes
+// written. Written as the passes write them: each field copied, and counted
+// only when prime, with no branch on the verdict.
+inline std::size_t list_block_fields(wheel::Candidate const& first, bool const* verdicts, std::size_t count, char* text) {
+    AscendingFields fields;
+    wheel::Candidate candidate = first;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        FieldChars const chars = fields.next(candidate.value).chars();
+        std::memcpy(text + at, &chars, field_width);
+        at += std::size_t{verdicts[i]} * field_width;
+        // The walk's last candidate may be the top of the range.
+        if (!wheel::step(candidate)) break;
+    }
+    return at;
+}
+
+// A source that lists whole blocks where it decides them (ListBlock,
+// verdicts/lookahead.hpp): block k holds the walk's candidates from
+// k * block_size on.
+template <class Source>
+concept ListsBlocks = VerdictSource<Source> && requires(Source& source, std::uint64_t block) {
+    { Source::block_size } -> std::convertible_to<std::size_t>;
+    { source.blocks() } -> std::same_as<std::uint64_t>;
+    { source.listed_block(block).text } -> std::convertible_to<std::string_view>;
+    { source.listed_block(block).primes } -> std::convertible_to<std::uint32_t>;
+};
+
+// The passes over at most count candidates from candidate, as run_passes,
+// which leave candidate on the next one; true when a stop rule or the top
+// of the range ended the run.
+template <VerdictSource Verdicts, PassServices Passes>
+bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32_t count_bound, std::uint32_t last,
+                     std::uint32_t& listed, Verdicts& verdicts, Passes& passes) {
+    AscendingFields fields;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (listed >= count_bound || candidate.value > last) return true;
+        bool const prime = verdicts.is_prime(candidate);
+        listed += prime ? 1 : 0;
+        passes.write_if(fields.next(candidate.value).chars(), prime);
+        if (passes.key_waiting()) return true;
+        if (!wheel::step(candidate)) return true;
+    }
+    return false;
+}
+
+// The passes where whole blocks come listed: the first block pass by pass,
+// so that a key waiting at the start ends the run after the first; then
+// each block's text as it was listed where it was decided, with a look for
+// a key after it; and pass by pass again the block in which the count
+// bound falls. The text is the same as run_passes writes, and a key is seen
+// within a block's listing work, a few microseconds.
+template <ListsBlocks Verdicts, std::derived_from<Services> RunServices>
+void run_block_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last,
+                      std::uint32_t listed, Verdicts& verdicts, RunServices& services) {
+    auto passes = services_for_passes(services);
+    static_assert(BlockPassServices<decltype(passes)>);
+    if (run_some_passes(candidate, Verdicts::block_size, count_bound, last, listed, verdicts, passes)) return;
+    std::uint64_t const blocks = verdicts.blocks();
+    for (std::uint64_t block = 1; block < blocks; ++block) {
+        if (listed >= count_bound) return;
+        auto const listed_block = verdicts.listed_block(block);
+        if (listed_block.primes > count_bound - listed) {
+            run_some_passes(candidate, Verdicts::block_size, count_bound, last, listed, verdicts, passes);
+            return;
+        }
+        passes.write_text(listed_block.text);
+        listed += listed_block.primes;
+        if (passes.key_waiting_now() || block + 1 == blocks) return;
+        candidate = *wheel::advance(candidate, Verdicts::block_size, last);
+    }
+}
+
 // Lists primes from the start value until the count bound, the ending value,
 // a keystroke or the top of the 32-bit range ends the run, then reports.
 template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
@@ -82,9 +159,15 @@ template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
     std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
     std::optional<std::uint32_t> const primes_wanted =
         request.count_bound == no_count_bound ? std::nullopt : std::optional(request.count_bound - listed);
-    Verdicts verdicts(*placed, last, primes_wanted, find_primes, services);
-    if (!verdicts.ready()) services.fail(messages::no_memory);
-    run_passes(*placed, request.count_bound, last, listed, verdicts, services);
+    if constexpr (ListsBlocks<Verdicts>) {
+        Verdicts verdicts(*placed, last, primes_wanted, find_primes, services, list_block_fields);
+        if (!verdicts.ready()) services.fail(messages::no_memory);
+        run_block_passes(*placed, request.count_bound, last, listed, verdicts, services);
+    } else {
+        Verdicts verdicts(*placed, last, primes_wanted, find_primes, services);
+        if (!verdicts.ready()) services.fail(messages::no_memory);
+        run_passes(*placed, request.count_bound, last, listed, verdicts, services);
+    }
     report_and_exit(start_ticks, services);
 }
 

@@ -73,6 +73,14 @@ concept PassServices = requires(Passes& passes, FieldChars field, bool shown) {
 // stays in registers. Kept in the services it would go through memory on
 // every pass, for the compiler cannot tell it apart from the text being
 // written.
+// Passes that take whole blocks of fields as well: write_text(text) writes
+// text, fields whole, and key_waiting_now looks for a key for real.
+template <class Passes>
+concept BlockPassServices = PassServices<Passes> && requires(Passes& passes, std::string_view text) {
+    passes.write_text(text);
+    { passes.key_waiting_now() } -> std::same_as<bool>;
+};
+
 template <class RunServices>
 concept HasPassServices = requires(RunServices& services) {
     { services.for_passes() } -> PassServices;
@@ -89,6 +97,8 @@ public:
         if (shown) services_.write(field_text(field, place));
     }
     bool key_waiting() { return services_.key_waiting(); }
+    void write_text(std::string_view text) { services_.write(text); }
+    bool key_waiting_now() { return services_.key_waiting(); }
 
 private:
     RunServices& services_;

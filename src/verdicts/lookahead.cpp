@@ -33,15 +33,16 @@ constexpr std::uint64_t blocks_for(std::uint64_t candidates) { return (candidate
 
 }  // namespace
 
-Lookahead::Ring::Ring(std::size_t slot_count)
+Lookahead::Ring::Ring(std::size_t slot_count, bool listed)
     : size(slot_count),
       ready(std::make_unique<std::atomic<std::uint64_t>[]>(slot_count)),
       // Not cleared: a slot's memory is touched only when a block is
       // decided in it.
-      slots(std::make_unique_for_overwrite<Verdicts[]>(slot_count)) {}
+      slots(std::make_unique_for_overwrite<Verdicts[]>(slot_count)),
+      texts(listed ? std::make_unique_for_overwrite<BlockText[]>(slot_count) : nullptr) {}
 
 Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
-                     StartThread start_thread, std::uint64_t likely_length)
+                     StartThread start_thread, std::uint64_t likely_length, ListBlock list_block)
     : first_(first),
       length_(wheel::walk_length(first, last)),
       blocks_(blocks_for(length_)),
@@ -49,20 +50,21 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel f
       find_primes_(find_primes),
       threads_(threads < 1 ? 1 : threads),
       start_thread_(std::move(start_thread)),
+      list_block_(list_block),
       block_start_(first.position - static_cast<std::uint32_t>(block_size)),
       likely_blocks_(blocks_for(std::min(likely_length, length_))),
       policy_(slot_count(threads_)),
       pass_workspace_(std::make_unique_for_overwrite<BlockWorkspace>()) {
     if (threads_ > 1) {
         try {
-            handover_ = std::make_unique<Handover>(slot_count(threads_));
+            handover_ = std::make_unique<Handover>(slot_count(threads_), list_block_ != nullptr);
             helpers_.threads = std::make_unique<std::thread[]>(threads_ - 1);
         } catch (std::bad_alloc const&) {
             handover_.reset();
             threads_ = 1;
         }
     }
-    if (!handover_) handover_ = std::make_unique<Handover>(slot_count(1));
+    if (!handover_) handover_ = std::make_unique<Handover>(slot_count(1), list_block_ != nullptr);
 }
 
 Lookahead::~Lookahead() {
@@ -99,7 +101,7 @@ void Lookahead::take(std::uint64_t block) {
     if (h.next_block.compare_exchange_strong(unclaimed, block + 1)) {
         if (helped && block > 1) call_helper();
         Clock::time_point const began = block == 0 ? Clock::now() : Clock::time_point{};
-        decide(block, h.ring.slots[slot], *pass_workspace_);
+        decide(block, *pass_workspace_);
         if (block == 0) policy_.first_block_decided(began, Clock::now());
     } else if (ready != block + 1) {
         call_helper();
@@ -120,7 +122,7 @@ bool Lookahead::decide_ahead(std::uint64_t block) {
     std::uint64_t later = h.next_block;
     if (later >= claim_end(block)) return false;
     if (!h.next_block.compare_exchange_strong(later, later + 1)) return true;
-    decide(later, h.ring.slots[later % h.ring.size], *pass_workspace_);
+    decide(later, *pass_workspace_);
     h.ring.ready[later % h.ring.size] = later + 1;
     return true;
 }
@@ -217,18 +219,23 @@ void Lookahead::help() {
                 break;
             }
         }
-        decide(block, h.ring.slots[block % h.ring.size], workspace);
+        decide(block, workspace);
         h.ring.ready[block % h.ring.size] = block + 1;
         h.block_ready.ring_all();
     }
 }
 
-void Lookahead::decide(std::uint64_t block, Verdicts& verdicts, BlockWorkspace& workspace) const {
+void Lookahead::decide(std::uint64_t block, BlockWorkspace& workspace) const {
     if (before_deciding_) before_deciding_(block);
+    Ring& ring = handover_->ring;
+    std::size_t const slot = block % ring.size;
+    bool* const verdicts = ring.slots[slot].data();
     std::uint64_t const begin = block * block_size;
     std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
-    wheel::list_walk(*wheel::advance(first_, begin, last_), count, workspace.candidate.data());
-    wheel::mark_primes(find_primes_, workspace.candidate.data(), count, verdicts.data(), workspace.kernel);
+    Candidate const start = *wheel::advance(first_, begin, last_);
+    wheel::list_walk(start, count, workspace.candidate.data());
+    wheel::mark_primes(find_primes_, workspace.candidate.data(), count, verdicts, workspace.kernel);
+    if (list_block_) ring.texts[slot].bytes = list_block_(start, verdicts, count, ring.texts[slot].chars.data());
 }
 
 }  // namespace tarvello::verdicts

@@ -15,8 +15,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
+#include "services/field_chars.hpp"
 #include "verdicts/doorbell.hpp"
 #include "verdicts/helper_policy.hpp"
 #include "wheel/wheel.hpp"
@@ -32,6 +34,18 @@ inline constexpr std::size_t block_size = 2048;
 // signals, say): nothing when the system will not have one more.
 using StartThread = std::function<std::optional<std::thread>(std::function<void()>)>;
 
+// How a block's text is written, on whichever thread decides the block: the
+// fields of the primes among the count candidates from first, by their
+// verdicts, into text, which has room for a field a candidate; the bytes
+// written.
+using ListBlock = std::size_t (*)(Candidate const& first, bool const* verdicts, std::size_t count, char* text);
+
+// A block's listing: its fields' text, and how many primes they are.
+struct ListedBlock {
+    std::string_view text;
+    std::uint32_t primes;
+};
+
 class Lookahead {
 public:
     // The verdicts on the walk from first up to last, decided by find_primes
@@ -41,8 +55,10 @@ public:
     // ahead of that than a batch ahead of the pass. Where the memory for blocks ahead
     // cannot be had, the run takes what one thread needs; where even that
     // cannot be had, this throws std::bad_alloc.
+    // With list_block, each block's text is written where the block is
+    // decided, for listed_block.
     Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
-              StartThread start_thread, std::uint64_t likely_length = ~std::uint64_t{0});
+              StartThread start_thread, std::uint64_t likely_length = ~std::uint64_t{0}, ListBlock list_block = nullptr);
     ~Lookahead();
 
     Lookahead(Lookahead const&) = delete;
@@ -58,6 +74,18 @@ public:
             at = c.position - block_start_;
         }
         return verdicts_[at];
+    }
+
+    // The walk's blocks: block k holds its candidates from k * block_size on.
+    std::uint64_t blocks() const { return blocks_; }
+
+    // Block block's listing, with list_block: the pass asks for the blocks
+    // in order, and may then ask is_prime of the block's candidates too. The
+    // text stays until the pass asks for a later block.
+    ListedBlock listed_block(std::uint64_t block) {
+        take(block);
+        BlockText const& listed = handover_->ring.texts[block % handover_->ring.size];
+        return {{listed.chars.data(), listed.bytes}, static_cast<std::uint32_t>(listed.bytes / field_width)};
     }
 
     // How many helpers were started, and how many times one that slept was
@@ -86,13 +114,20 @@ private:
         wheel::Workspace kernel;
     };
 
-    // The blocks ahead: a ring of slots of verdicts, and each slot's ready
-    // mark.
+    // A block's text: at most a field a candidate.
+    struct BlockText {
+        std::size_t bytes;
+        std::array<char, block_size * field_width> chars;
+    };
+
+    // The blocks ahead: a ring of slots of verdicts, each slot's ready mark,
+    // and, where blocks are listed where they are decided, each slot's text.
     struct Ring {
-        explicit Ring(std::size_t slot_count);
+        Ring(std::size_t slot_count, bool listed);
         std::size_t size;
         std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
         std::unique_ptr<Verdicts[]> slots;
+        std::unique_ptr<BlockText[]> texts;
     };
 
     // What the pass and the helpers share, and all that they share. Block k
@@ -108,7 +143,7 @@ private:
     // sleeps; the pass wakes one for each batch of blocks (a fraction of a
     // millisecond of work) that lies unclaimed ahead.
     struct Handover {
-        explicit Handover(std::size_t slot_count) : ring(slot_count) {}
+        Handover(std::size_t slot_count, bool listed) : ring(slot_count, listed) {}
         std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
         std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
         Ring ring;
@@ -138,7 +173,8 @@ private:
     // On helpers: whether a block to claim comes within a short while.
     bool work_comes_soon() const;
     void help();
-    void decide(std::uint64_t block, Verdicts& verdicts, BlockWorkspace& workspace) const;
+    // Decides block into its slot, and lists it there too with list_block.
+    void decide(std::uint64_t block, BlockWorkspace& workspace) const;
 
     // The helper threads, which the pass's thread alone starts and ends.
     struct Helpers {
@@ -155,6 +191,7 @@ private:
     wheel::Kernel const find_primes_;
     unsigned threads_;
     StartThread const start_thread_;
+    ListBlock const list_block_;
     // The position of the first candidate of the block that verdicts_
     // holds; at first a block's length before the walk, so that the first
     // test takes block 0.

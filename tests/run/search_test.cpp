@@ -10,6 +10,7 @@
 #include "support/recording_services.hpp"
 #include "support/run_cases.hpp"
 #include "support/sieve.hpp"
+#include "verdicts/lookahead.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::testing {
@@ -121,15 +122,69 @@ TEST(Threads, ARunOfManyBlocksListsEveryPrimeOnAnyNumberOfThreads) {
         << "a batch at a time on the run's own thread";
 }
 
-// Pass 20,000 is well past the first block; every wheel number it meets
-// there below 2 x 10^5 is one pass.
-TEST(Threads, AKeyEndsTheRunAfterThePrimeBeingWrittenWhileHelpersRun) {
-    RecordingServices services;
-    services.run_threads = 8;
-    services.key_at_poll = 20'000;
-    auto c = *wheel::place(100'001);
-    for (int pass = 0; pass < 20'000; ++pass) ASSERT_TRUE(wheel::step(c));
-    EXPECT_EQ(run({"100001"}, services).output, banner + sieved_fields(100'001, c.value) + none);
+// Candidate index of the walk from start: its value.
+std::uint32_t value_at(std::uint32_t start, std::uint64_t index) {
+    return wheel::advance(*wheel::place(start), index, 4'294'967'295u)->value;
+}
+
+constexpr std::uint64_t block = verdicts::block_size;
+
+// Past the first block, whole blocks come listed, and the run looks for a
+// key after each: a key seen there ends the run after the block, with every
+// prime of it listed. In the first block every pass looks.
+TEST(Keys, AKeySeenAfterAListedBlockEndsTheRunAfterIt) {
+    struct Case {
+        std::size_t key_at_poll;
+        std::uint64_t last_listed;  // the index of the last candidate listed
+    };
+    for (Case const test :
+         {Case{100, 100}, Case{block - 1, block - 1}, Case{block, 2 * block - 1}, Case{block + 9, 11 * block - 1}}) {
+        for (unsigned const threads : {1u, 8u}) {
+            RecordingServices services;
+            services.run_threads = threads;
+            services.key_at_poll = test.key_at_poll;
+            EXPECT_EQ(run({"100001", "e", "3000000"}, services).output,
+                      banner + sieved_fields(100'001, value_at(100'001, test.last_listed)) + none)
+                << "key at poll " << test.key_at_poll << ", " << threads << " threads";
+        }
+    }
+}
+
+// Whole blocks listed where they are decided, against the passes writing
+// field after field (verdicts on the run's own thread), and a sieve: over
+// every block boundary of a walk; a count that ends on the first, a middle,
+// the last but one and the last prime of a block; an ending value inside a block; and the top
+// of the range inside one. On 1, 2, 3 and 15 threads.
+TEST(Threads, ListedBlocksAreTheFieldsThePassesWriteOneByOne) {
+    std::uint32_t const from = 1'000'000'000;
+    std::uint32_t const block_3 = value_at(from, 3 * block);
+    std::uint32_t const block_3_last = value_at(from, 4 * block - 1);
+    auto const primes_below = [&](std::uint32_t value) { return sieved_fields(from, value - 1).size() / 16; };
+    std::size_t const before_3 = primes_below(block_3);
+    std::size_t const in_3 = primes_below(block_3_last + 1) - before_3;
+    ASSERT_GT(in_3, 2u);
+    std::vector<std::vector<std::string>> const cases{
+        {"1000000000", "e", "1000300000"},
+        {"1000000000", "c", std::to_string(before_3 + 1)},
+        {"1000000000", "c", std::to_string(before_3 + in_3 / 2)},
+        {"1000000000", "c", std::to_string(before_3 + in_3 - 1)},
+        {"1000000000", "c", std::to_string(before_3 + in_3)},
+        {"1000000000", "e", std::to_string(value_at(from, 3 * block + 1000))},
+        {"4294900000"},
+    };
+    for (auto const& args : cases) {
+        std::string const one_by_one = run<verdicts::OneThreadVerdicts>(args).output;
+        // A count's primes all lie within a few blocks of its start.
+        bool const counted = args.size() == 3 && args[1] == "c";
+        std::uint32_t const end = args.size() == 1 ? 4'294'967'295u : counted ? block_3_last : std::stoul(args[2]);
+        std::size_t const most = counted ? std::stoul(args[2]) : SIZE_MAX;
+        EXPECT_EQ(one_by_one, banner + sieved_fields(std::stoul(args[0]), end, most) + none) << args.back();
+        for (unsigned const threads : {1u, 2u, 3u, 15u}) {
+            RecordingServices services;
+            services.run_threads = threads;
+            EXPECT_EQ(run(args, services).output, one_by_one) << args.back() << " on " << threads << " threads";
+        }
+    }
 }
 
 // A helper the system will not start is no error: the run lists what one

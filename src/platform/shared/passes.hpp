@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "services/field_chars.hpp"
 
@@ -44,6 +45,15 @@ public:
 
     bool key_waiting() {
         if (!countdown_.due()) return false;
+        return key_waiting_now();
+    }
+
+    void write_text(std::string_view text) {
+        services_.write(text);
+        fields_.retake_place();
+    }
+
+    bool key_waiting_now() {
         bool const waiting = services_.key_waiting();
         fields_.retake_place();
         return waiting;
