@@ -41,26 +41,37 @@ concept VerdictSource = requires(Source& source, wheel::Candidate const& c) {
     { source.ready() } -> std::same_as<bool>;
 };
 
-// The passes, one per candidate, until a stop rule or the top of the range;
-// last is the ending value, or the top of the range when there is none.
-// Everything the loop changes is a value of its own here: none of it has
-// its address taken, so it stays in registers across the services.
-template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
-void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last, std::uint32_t listed,
-                Verdicts& verdicts, RunServices& services) {
+// The passes, one per candidate, over at most count candidates from
+// candidate, until a stop rule or the top of the range; last is the ending
+// value, or the top of the range when there is none. They leave candidate
+// on the next one, and say whether a stop rule or the top of the range ended
+// the run. Everything the loop changes is a local of the caller's, taken
+// by reference into this inlined template and nowhere else, so it stays in
+// registers across the services.
+template <VerdictSource Verdicts, PassServices Passes>
+bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32_t count_bound, std::uint32_t last,
+                     std::uint32_t& listed, Verdicts& verdicts, Passes& passes) {
     AscendingFields fields;
-    auto pass_services = services_for_passes(services);
-    while (listed < count_bound) {
-        if (candidate.value > last) break;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (listed >= count_bound || candidate.value > last) return true;
         // A verdict is as hard to predict as the primes: it is counted and
         // its field written without a branch on it, for a mispredicted
         // branch would cost more than the field.
         bool const prime = verdicts.is_prime(candidate);
         listed += prime ? 1 : 0;
-        pass_services.write_if(fields.next(candidate.value).chars(), prime);
-        if (pass_services.key_waiting()) break;
-        if (!wheel::step(candidate)) break;
+        passes.write_if(fields.next(candidate.value).chars(), prime);
+        if (passes.key_waiting()) return true;
+        if (!wheel::step(candidate)) return true;
     }
+    return false;
+}
+
+// The passes over the whole walk, each candidate one pass.
+template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
+void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last, std::uint32_t listed,
+                Verdicts& verdicts, RunServices& services) {
+    auto passes = services_for_passes(services);
+    run_some_passes(candidate, std::numeric_limits<std::size_t>::max(), count_bound, last, listed, verdicts, passes);
 }
 
 // The fields of the primes among count candidates from first, by their
@@ -91,24 +102,6 @@ concept ListsBlocks = VerdictSource<Source> && requires(Source& source, std::uin
     { source.listed_block(block).text } -> std::convertible_to<std::string_view>;
     { source.listed_block(block).primes } -> std::convertible_to<std::uint32_t>;
 };
-
-// The passes over at most count candidates from candidate, as run_passes,
-// which leave candidate on the next one; true when a stop rule or the top
-// of the range ended the run.
-template <VerdictSource Verdicts, PassServices Passes>
-bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32_t count_bound, std::uint32_t last,
-                     std::uint32_t& listed, Verdicts& verdicts, Passes& passes) {
-    AscendingFields fields;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (listed >= count_bound || candidate.value > last) return true;
-        bool const prime = verdicts.is_prime(candidate);
-        listed += prime ? 1 : 0;
-        passes.write_if(fields.next(candidate.value).chars(), prime);
-        if (passes.key_waiting()) return true;
-        if (!wheel::step(candidate)) return true;
-    }
-    return false;
-}
 
 // The passes where whole blocks come listed: the first block pass by pass,
 // so that a key waiting at the start ends the run after the first; then
