@@ -65,14 +65,6 @@ concept PassServices = requires(Passes& passes, FieldChars field, bool shown) {
     { passes.key_waiting() } -> std::same_as<bool>;
 };
 
-// A platform hands the passes an object of its own (for_passes()), which the
-// run keeps as a value for as long as the passes last. It may write without
-// a branch on shown (a candidate is prime), which is as hard to predict as
-// the primes are; and what those calls carry from pass to pass (where the
-// next field goes, how many passes until the next real look for a key) then
-// stays in registers. Kept in the services it would go through memory on
-// every pass, for the compiler cannot tell it apart from the text being
-// written.
 // Passes that take whole blocks of fields as well: write_text(text) writes
 // text, fields whole, and key_waiting_now looks for a key for real.
 template <class Passes>
@@ -81,6 +73,14 @@ concept BlockPassServices = PassServices<Passes> && requires(Passes& passes, std
     { passes.key_waiting_now() } -> std::same_as<bool>;
 };
 
+// A platform hands the passes an object of its own (for_passes()), which the
+// run keeps as a value for as long as the passes last. It may write without
+// a branch on shown (a candidate is prime), which is as hard to predict as
+// the primes are; and what those calls carry from pass to pass (where the
+// next field goes, how many passes until the next real look for a key) then
+// stays in registers. Kept in the services it would go through memory on
+// every pass, for the compiler cannot tell it apart from the text being
+// written.
 template <class RunServices>
 concept HasPassServices = requires(RunServices& services) {
     { services.for_passes() } -> PassServices;

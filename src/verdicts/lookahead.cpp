@@ -235,7 +235,11 @@ void Lookahead::decide(std::uint64_t block, BlockWorkspace& workspace) const {
     Candidate const start = *wheel::advance(first_, begin, last_);
     wheel::list_walk(start, count, workspace.candidate.data());
     wheel::mark_primes(find_primes_, workspace.candidate.data(), count, verdicts, workspace.kernel);
-    if (list_block_) ring.texts[slot].bytes = list_block_(start, verdicts, count, ring.texts[slot].chars.data());
+    // The pass goes through block 0 pass by pass (a key waiting at the
+    // start ends the run after its first), so its text would go unread, and
+    // it would lengthen the first block that the helper policy times.
+    if (list_block_ && block != 0)
+        ring.texts[slot].bytes = list_block_(start, verdicts, count, ring.texts[slot].chars.data());
 }
 
 }  // namespace tarvello::verdicts

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -52,11 +53,11 @@ public:
     // on at most threads threads in all, the caller's own included: with 1,
     // no thread is started. The pass will likely stop within likely_length
     // candidates (a count of primes ends it, say), and helpers go no further
-    // ahead of that than a batch ahead of the pass. Where the memory for blocks ahead
-    // cannot be had, the run takes what one thread needs; where even that
-    // cannot be had, this throws std::bad_alloc.
-    // With list_block, each block's text is written where the block is
-    // decided, for listed_block.
+    // ahead of that than a batch ahead of the pass. Where the memory for
+    // blocks ahead cannot be had, the run takes what one thread needs; where
+    // even that cannot be had, this throws std::bad_alloc. With list_block,
+    // each block's text is written where the block is decided, for
+    // listed_block.
     Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
               StartThread start_thread, std::uint64_t likely_length = ~std::uint64_t{0}, ListBlock list_block = nullptr);
     ~Lookahead();
@@ -79,10 +80,12 @@ public:
     // The walk's blocks: block k holds its candidates from k * block_size on.
     std::uint64_t blocks() const { return blocks_; }
 
-    // Block block's listing, with list_block: the pass asks for the blocks
-    // in order, and may then ask is_prime of the block's candidates too. The
-    // text stays until the pass asks for a later block.
+    // Block block's listing, with list_block, from block 1 on (block 0 is
+    // not listed): the pass asks for the blocks in order, and may then ask
+    // is_prime of the block's candidates too. The text stays until the pass
+    // asks for a later block.
     ListedBlock listed_block(std::uint64_t block) {
+        assert(block != 0);
         take(block);
         BlockText const& listed = handover_->ring.texts[block % handover_->ring.size];
         return {{listed.chars.data(), listed.bytes}, static_cast<std::uint32_t>(listed.bytes / field_width)};
