@@ -54,23 +54,27 @@ void exit_process(int status) {
 
 namespace {
 
-// A pipe or a file takes a large piece in one go (a pipe once widened to
-// it), and the reader or the disk then works while the run lists the next.
-// Into anything else (/dev/null, a socket) a large piece buys nothing but
-// cache misses for the pass that fills it.
+// A file takes a large piece in one go, and the disk works while the run
+// lists the next. A pipe moves the most bytes a second when it is wide and
+// its writes are small: 200 MB from a program that wrote nothing else went
+// to wc -c through a 1 MiB pipe in 72 ms in pieces of 32 KiB, in 100 ms in
+// pieces of 1 MiB, and in 140 ms through the usual 64 KiB. Into anything else (/dev/null, a socket) a large
+// piece buys nothing but cache misses for the pass that fills it.
 std::size_t piece_for(int fd) {
     struct stat file{};
-    if (fstat(fd, &file) != 0 || !(S_ISFIFO(file.st_mode) || S_ISREG(file.st_mode))) return small_piece;
+    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return small_piece;
     return OutputGathering::capacity;
 }
+
+// Wider buys a reader nothing more, and would pin kernel memory.
+constexpr std::size_t pipe_width = 1024 * 1024;
 
 }  // namespace
 
 void start_output(int fd) {
     output_fd = fd;
-    std::size_t const piece = piece_for(fd);
-    widen_pipe(fd, piece);
-    gathered_output.start(!isatty(fd), sink, piece);
+    widen_pipe(fd, pipe_width);
+    gathered_output.start(!isatty(fd), sink, piece_for(fd));
 }
 
 void write_output(std::string_view text) { gathered_output.add(text, sink); }

@@ -14,9 +14,9 @@
 namespace tarvello::platform {
 
 // What is gathered for standard output, for the passes' fields and for the
-// signal handlers that end the process: pieces of up to 1 MiB into a pipe,
-// which Linux lets any process widen to take one whole, or a file; of 32 KiB
-// into anything else.
+// signal handlers that end the process: pieces of up to 1 MiB into a file;
+// of 32 KiB into anything else, a pipe (which Linux lets any process widen)
+// included.
 using OutputGathering = BasicGathering<1024 * 1024>;
 inline constexpr std::size_t small_piece = 32 * 1024;
 extern OutputGathering gathered_output;

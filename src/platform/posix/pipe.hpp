@@ -1,6 +1,6 @@
 // A pipe on standard output, widened where the system lets any process do
-// so: a reader that takes large pieces (wc, a copy into a file) then moves
-// about twice as many bytes a second as through the usual 64 KiB.
+// so: a reader (wc, a copy into a file) then moves about twice as many
+// bytes a second as through the usual 64 KiB.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // A pipe on standard output is widened as far as the system lets any
-// process, up to a gathered piece; one the system will not widen still gets
+// process, up to 1 MiB; one the system will not widen still gets
 // the whole listing, and nothing is said of it.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace tarvello::testing {
 namespace {
 
-constexpr long piece_bytes = 1 << 20;
+constexpr long widest_pipe = 1 << 20;
 
 // 60,000 primes from 4,000,000,000: about 1 MB of fields, which a pipe of
 // any width takes in several writes.
@@ -47,7 +47,7 @@ TEST(Pipe, IsWidenedAsFarAsTheSystemAllowsAndGetsEveryByte) {
     Ended const ended = run_tarvello(args);
     long const limit = pipe_max_size();
     ASSERT_GT(limit, 0);
-    EXPECT_EQ(ended.output_pipe_bytes, std::min(limit, piece_bytes));
+    EXPECT_EQ(ended.output_pipe_bytes, std::min(limit, widest_pipe));
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.err, "");
     EXPECT_TRUE(without_ticks(ended.out) == expected_listing()) << ended.out.size() << " bytes";
