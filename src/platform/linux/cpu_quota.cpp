@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
+
+#include "platform/posix/descriptor.hpp"
 
 namespace tarvello::platform {
 
@@ -25,15 +25,6 @@ struct Hierarchy {
     Mount mount;
     std::string group;
 };
-
-std::optional<std::string> read_file(std::string const& path) {
-    std::ifstream file(path);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return text.str();
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
@@ -125,7 +116,7 @@ std::optional<unsigned> processors(std::int64_t quota, std::int64_t period) {
 
 // cgroup v2: cpu.max is "QUOTA PERIOD", QUOTA "max" for none.
 std::optional<unsigned> v2_quota(std::string const& folder) {
-    auto const text = read_file(folder + "/cpu.max");
+    auto const text = read_whole_file(folder + "/cpu.max");
     if (!text) return std::nullopt;
     auto const fields = split(*text, ' ');
     if (fields.size() != 2 || fields[0] == "max") return std::nullopt;
@@ -137,8 +128,8 @@ std::optional<unsigned> v2_quota(std::string const& folder) {
 
 // cgroup v1: cpu.cfs_quota_us, -1 for none, over cpu.cfs_period_us.
 std::optional<unsigned> v1_quota(std::string const& folder) {
-    auto const quota_text = read_file(folder + "/cpu.cfs_quota_us");
-    auto const period_text = read_file(folder + "/cpu.cfs_period_us");
+    auto const quota_text = read_whole_file(folder + "/cpu.cfs_quota_us");
+    auto const period_text = read_whole_file(folder + "/cpu.cfs_period_us");
     if (!quota_text || !period_text) return std::nullopt;
     auto const quota = read_number<std::int64_t>(*quota_text);
     auto const period = read_number<std::int64_t>(*period_text);
@@ -173,8 +164,8 @@ std::optional<unsigned> hierarchy_quota(std::string const& root, Hierarchy const
 
 std::optional<unsigned> cpu_quota_processors(std::string const& root) {
     std::string const base = root == "/" ? "" : root;
-    auto const cgroup = read_file(base + "/proc/self/cgroup");
-    auto const mountinfo = read_file(base + "/proc/self/mountinfo");
+    auto const cgroup = read_whole_file(base + "/proc/self/cgroup");
+    auto const mountinfo = read_whole_file(base + "/proc/self/mountinfo");
     if (!cgroup || !mountinfo) return std::nullopt;
     std::optional<unsigned> smallest;
     for (Hierarchy const& hierarchy : find_hierarchies(*cgroup, *mountinfo)) {

@@ -1,6 +1,7 @@
 // File descriptors on POSIX.
 #include "platform/posix/descriptor.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,23 @@ int write_all(int fd, std::string_view text, bool (*give_up)()) noexcept {
         }
     }
     return 0;
+}
+
+std::optional<std::string> read_whole_file(std::string const& path) {
+    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char piece[4096];
+    for (;;) {
+        ssize_t const got = ::read(fd, piece, sizeof piece);
+        if (got > 0) {
+            text.append(piece, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            close(fd);
+            if (got < 0) return std::nullopt;
+            return text;
+        }
+    }
 }
 
 bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
