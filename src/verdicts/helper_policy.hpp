@@ -1,8 +1,9 @@
 // How many helpers a run calls on, and when: the pass decides its first
 // block itself and times it, deciding and then listing; from that it starts
 // as many helpers as keep up with it, and sets how much work a helper's
-// wake-up is for. A run whose pass is the slower side so keeps one or two
-// busy, each deciding a batch of blocks for its wake-up.
+// wake-up is for. A pass that lists each candidate itself and is the slower
+// side so keeps one or two busy, each deciding a batch of blocks for its
+// wake-up; one that is handed whole blocks of text keeps up with them all.
 #pragma once
 
 #include <chrono>
@@ -22,16 +23,17 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // ring_size: the blocks that may be decided ahead at once; with helpers,
-    // at least 2.
-    explicit HelperPolicy(std::uint64_t ring_size);
+    // at least 2. blocks_come_listed: a block is listed where it is decided,
+    // and the pass only copies its text.
+    HelperPolicy(std::uint64_t ring_size, bool blocks_come_listed);
 
     // The pass's first block, decided from began to decided.
     void first_block_decided(Clock::time_point began, Clock::time_point decided);
 
     // When the pass comes to its second block: how many helpers keep up
     // with it (as many as deciding a block takes the time that listing one
-    // does), from 1 to most (at least 1). Also fixes the batch, before any
-    // helper starts.
+    // does, or most where blocks come listed), from 1 to most (at least 1).
+    // Also fixes the batch, before any helper starts.
     std::uint64_t helpers_to_start(std::uint64_t most);
 
     // The blocks that make a helper's wake-up worth its while: fixed before
@@ -48,6 +50,7 @@ private:
     static constexpr unsigned unmet_before_calling_again = 4;
 
     std::uint64_t const ring_size_;
+    bool const blocks_come_listed_;
     std::uint64_t batch_;
     Clock::time_point first_block_decided_;
     Clock::duration first_block_deciding_{};

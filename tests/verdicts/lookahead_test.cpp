@@ -340,5 +340,37 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
     EXPECT_EQ(started, 0);
 }
 
+// The pass lists its first block slowly, so that deciding a block takes a
+// small part of the time that listing one does: a pass that lists every
+// candidate itself is then kept up with by one helper (and may call one
+// more at once, should that one claim the pass's second block first). A
+// pass that is handed whole blocks of text only copies them, whatever its
+// first block took, and starts every helper the ring allows at once.
+TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
+    using namespace std::chrono_literals;
+    struct Case {
+        char const* what;
+        ListBlock list_block;
+        unsigned fewest_started;
+        unsigned most_started;
+    };
+    ListBlock const list_nothing = [](Candidate const&, bool const*, std::size_t, char*) -> std::size_t { return 0; };
+    auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
+    auto const first = *place(4'000'000'000u);
+    for (Case const& test :
+         {Case{"listed candidate by candidate", nullptr, 1, 2}, Case{"listed in blocks", list_nothing, 4, 4}}) {
+        Lookahead verdicts(first, 4'294'967'295u, kernel, 5, start_thread, ~std::uint64_t{0}, test.list_block);
+        auto c = first;
+        for (std::size_t i = 0; i < block_size; ++i) {
+            (void)verdicts.is_prime(c);
+            ASSERT_TRUE(step(c));
+        }
+        std::this_thread::sleep_for(50ms);
+        (void)verdicts.is_prime(c);
+        EXPECT_GE(verdicts.helpers_started(), test.fewest_started) << test.what;
+        EXPECT_LE(verdicts.helpers_started(), test.most_started) << test.what;
+    }
+}
+
 }  // namespace
 }  // namespace tarvello::verdicts
