@@ -54,16 +54,28 @@ void exit_process(int status) {
 
 namespace {
 
-// A file takes a large piece in one go, and the disk works while the run
-// lists the next. A pipe moves the most bytes a second when it is wide and
-// its writes are small: 200 MB from a program that wrote nothing else went
-// to wc -c through a 1 MiB pipe in 72 ms in pieces of 32 KiB, in 100 ms in
-// pieces of 1 MiB, and in 140 ms through the usual 64 KiB. Into anything else (/dev/null, a socket) a large
-// piece buys nothing but cache misses for the pass that fills it.
-std::size_t piece_for(int fd) {
+// How standard output is gathered, by what it is. A file takes a large
+// piece in one go, and the disk works while the run lists the next. A pipe
+// moves the most bytes a second when it is wide and its writes are small:
+// 200 MB from a program that wrote nothing else went to wc -c through a
+// 1 MiB pipe in 72 ms in pieces of 32 KiB, in 100 ms in pieces of 1 MiB,
+// and in 140 ms through the usual 64 KiB. Into anything else (/dev/null, a
+// socket) a large piece buys nothing but cache misses for the pass that
+// fills it. A device such as /dev/null takes a write without moving its
+// bytes, so a block's text is best written by itself, never copied (a
+// quarter of a microsecond a write, against about one for the copy from
+// the thread that listed it); a pipe, written so, wakes its reader three
+// times as often, and 17 e 20000000 into wc -c took 15% longer.
+struct Gathered {
+    std::size_t piece;
+    bool large_texts_apart;
+};
+
+Gathered gathering_for(int fd) {
     struct stat file{};
-    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return small_piece;
-    return OutputGathering::capacity;
+    if (fstat(fd, &file) != 0) return {small_piece, false};
+    if (S_ISREG(file.st_mode)) return {OutputGathering::capacity, false};
+    return {small_piece, S_ISCHR(file.st_mode)};
 }
 
 // Wider buys a reader nothing more, and would pin kernel memory.
@@ -74,10 +86,13 @@ constexpr std::size_t pipe_width = 1024 * 1024;
 void start_output(int fd) {
     output_fd = fd;
     widen_pipe(fd, pipe_width);
-    gathered_output.start(!isatty(fd), sink, piece_for(fd));
+    Gathered const gathering = gathering_for(fd);
+    gathered_output.start(!isatty(fd), sink, gathering.piece, gathering.large_texts_apart);
 }
 
 void write_output(std::string_view text) { gathered_output.add(text, sink); }
+
+void write_large_output(std::string_view text) { gathered_output.add_large(text, sink); }
 
 void flush_output() { gathered_output.flush(sink); }
 

@@ -46,14 +46,16 @@ public:
     static constexpr std::size_t capacity = Capacity;
     static_assert(capacity >= 2 * field_width);
 
-    // Whether text is gathered at all, rather than written at once, and in
-    // pieces of how much at most (two fields' worth at least); told once,
-    // before the first text.
+    // Whether text is gathered at all, rather than written at once; in
+    // pieces of how much at most (two fields' worth at least); and whether
+    // large texts are written by themselves (add_large). Told once, before
+    // the first text.
     template <GatheringSink Sink>
-    void start(bool on, Sink& sink, std::size_t piece = Capacity) {
+    void start(bool on, Sink& sink, std::size_t piece = Capacity, bool large_texts_apart = false) {
         assert(piece >= 2 * field_width && piece <= capacity);
         on_ = on;
         piece_ = piece;
+        large_texts_apart_ = large_texts_apart;
         since_ = sink.microseconds();
     }
     bool on() const { return on_; }
@@ -67,6 +69,17 @@ public:
         std::size_t const at = used();
         std::memcpy(text_.data() + at, text.data(), text.size());
         used_.store(at + text.size(), std::memory_order_release);
+    }
+
+    // A large text, such as a block's listing of thousands of bytes. Where
+    // the output was started so, and the text comes to an eighth of a
+    // piece or more, it is written by itself after what is gathered,
+    // uncopied; otherwise it is gathered as any text is.
+    template <GatheringSink Sink>
+    void add_large(std::string_view text, Sink& sink) {
+        if (!on_ || !large_texts_apart_ || text.size() < piece_ / 8) return add(text, sink);
+        flush(sink);
+        sink.write(text);
     }
 
     template <GatheringSink Sink>
@@ -106,6 +119,7 @@ private:
     Count used_{};  // [0, used_) of text_ is complete; the rest is scratch
     bool on_ = false;
     std::size_t piece_ = Capacity;
+    bool large_texts_apart_ = false;
     std::uint64_t since_ = 0;
 };
 

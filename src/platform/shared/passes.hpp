@@ -49,7 +49,7 @@ public:
     }
 
     void write_text(std::string_view text) {
-        services_.write(text);
+        services_.write_large(text);
         fields_.retake_place();
     }
 

@@ -87,6 +87,9 @@ void write_output(std::string_view text) {
     put_with_crlf(text, put);
 }
 
+// Gathered as any text: no write here is known to cost less than the copy.
+void write_large_output(std::string_view text) { write_output(text); }
+
 void flush_output() {
     std::lock_guard const lock(output_mutex);
     gathered_output.flush(sink);

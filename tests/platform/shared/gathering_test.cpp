@@ -14,7 +14,11 @@ namespace {
 
 struct RecordingSink {
     std::vector<std::size_t> writes;
-    void write(std::string_view text) { writes.push_back(text.size()); }
+    std::vector<char const*> written_from;
+    void write(std::string_view text) {
+        writes.push_back(text.size());
+        written_from.push_back(text.data());
+    }
     std::uint64_t microseconds() { return 0; }
 };
 
@@ -47,6 +51,39 @@ TEST(Gathering, GoesOutInPiecesOfTheSizeItWasStartedWith) {
         }
         EXPECT_EQ(total, 80 * field_width);
         EXPECT_EQ(sink.writes.front(), piece) << "the first piece fills it";
+    }
+}
+
+// A large text (a block's listing) goes out by itself, after what was
+// gathered before it and from where it lies, only where the output was
+// started so and the text is an eighth of a piece or more; otherwise it is
+// gathered, copied in after the rest.
+TEST(Gathering, WritesALargeTextByItselfOnlyWhereStartedSo) {
+    struct Case {
+        char const* what;
+        bool large_texts_apart;
+        std::size_t bytes;
+        bool written_apart;
+    };
+    std::string const field(field_width, 'x');
+    for (Case const& test :
+         {Case{"apart", true, 32, true}, Case{"apart, but small", true, 16, false}, Case{"not apart", false, 32, false}}) {
+        sink.writes.clear();
+        sink.written_from.clear();
+        gathered.forget();
+        gathered.start(true, sink, SmallGathering::capacity, test.large_texts_apart);
+        std::string const large(test.bytes, 'y');
+        gathered.add(field, sink);
+        gathered.add_large(large, sink);
+        gathered.add(field, sink);
+        gathered.flush(sink);
+        if (test.written_apart) {
+            EXPECT_EQ(sink.writes, (std::vector<std::size_t>{field_width, test.bytes, field_width})) << test.what;
+            ASSERT_EQ(sink.written_from.size(), 3u) << test.what;
+            EXPECT_EQ(sink.written_from[1], large.data()) << test.what << ": the text was copied";
+        } else {
+            EXPECT_EQ(sink.writes, (std::vector<std::size_t>{2 * field_width + test.bytes})) << test.what;
+        }
     }
 }
 
