@@ -84,6 +84,9 @@ void write_output(std::string_view text) {
     put_with_crlf(text, [](std::string_view piece) { gathered_output.add(piece, sink); });
 }
 
+// Gathered as any text.
+void write_large_output(std::string_view text) { write_output(text); }
+
 void flush_output() { gathered_output.flush(sink); }
 
 void write_standard_error(std::string_view text) {

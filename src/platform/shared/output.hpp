@@ -12,8 +12,7 @@ namespace tarvello::platform {
 void write_output(std::string_view text);
 
 // The same for a large text (a block's listing), which the platform may
-// write by itself rather than copy in (gathering.hpp: add_large). On the
-// platforms with threads, whose blocks come listed.
+// write by itself rather than copy in (gathering.hpp: add_large).
 void write_large_output(std::string_view text);
 
 // Writes out whatever output is gathered.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/shared/output.hpp"
 #include "services/field_chars.hpp"
 
 namespace tarvello::platform {
@@ -49,7 +50,7 @@ public:
     }
 
     void write_text(std::string_view text) {
-        services_.write_large(text);
+        write_large_output(text);
         fields_.retake_place();
     }
 

@@ -20,7 +20,6 @@ public:
     explicit ThreadedPlatformServices(unsigned threads) : threads_(threads) {}
 
     void write(std::string_view text) final { write_output(text); }
-    void write_large(std::string_view text) { write_large_output(text); }
     std::uint32_t clock() final { return clock_.ticks(); }
     unsigned threads() final { return threads_; }
 
