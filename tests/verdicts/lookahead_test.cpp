@@ -88,13 +88,21 @@ TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
     EXPECT_LE(started, 7);
 }
 
-// A start_thread that the system refuses from its refused-th call on.
+// A start_thread that the system refuses from its refused-th call on. The
+// helpers it starts wait until the refused one has been asked for (a few
+// seconds at most): otherwise, while a loaded machine kept the pass from
+// its processor, they could claim every block ahead, and the pass would
+// never come to ask.
 struct RefusingStarts {
     unsigned refused;  // 1: the first
     std::shared_ptr<std::atomic<unsigned>> asked = std::make_shared<std::atomic<unsigned>>(0);
     std::optional<std::thread> operator()(std::function<void()> work) const {
         if (++*asked >= refused) return std::nullopt;
-        return std::thread(std::move(work));
+        return std::thread([asked = asked, refused = refused, work = std::move(work)] {
+            auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (*asked < refused && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+            work();
+        });
     }
 };
 
@@ -342,24 +350,36 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
 
 // The pass lists its first block slowly, so that deciding a block takes a
 // small part of the time that listing one does: a pass that lists every
-// candidate itself is then kept up with by one helper (and may call one
-// more at once, should that one claim the pass's second block first). A
-// pass that is handed whole blocks of text only copies them, whatever its
-// first block took, and starts every helper the ring allows at once.
+// candidate itself is then kept up with by one helper. A pass that is
+// handed whole blocks of text only copies them, whatever its first block
+// took, and starts every helper the ring allows at once. The helpers are
+// held until the count is read, so that none claims the blocks ahead while
+// the pass is still starting the others (as a loaded machine's schedule
+// may have it), which would leave fewer for the pass to start helpers for.
 TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
     using namespace std::chrono_literals;
     struct Case {
         char const* what;
         ListBlock list_block;
-        unsigned fewest_started;
-        unsigned most_started;
+        unsigned started;
     };
     ListBlock const list_nothing = [](Candidate const&, bool const*, std::size_t, char*) -> std::size_t { return 0; };
-    auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
     auto const first = *place(4'000'000'000u);
     for (Case const& test :
-         {Case{"listed candidate by candidate", nullptr, 1, 2}, Case{"listed in blocks", list_nothing, 4, 4}}) {
+         {Case{"listed candidate by candidate", nullptr, 1}, Case{"listed in blocks", list_nothing, 4}}) {
+        std::atomic<bool> helpers_go{false};
+        auto const start_thread = [&helpers_go](std::function<void()> work) -> std::optional<std::thread> {
+            return std::thread([&helpers_go, work = std::move(work)] {
+                while (!helpers_go) std::this_thread::yield();
+                work();
+            });
+        };
         Lookahead verdicts(first, 4'294'967'295u, kernel, 5, start_thread, ~std::uint64_t{0}, test.list_block);
+        // Before the helpers are joined, however the test ends.
+        struct LetGo {
+            std::atomic<bool>& go;
+            ~LetGo() { go = true; }
+        } const let_go{helpers_go};
         auto c = first;
         for (std::size_t i = 0; i < block_size; ++i) {
             (void)verdicts.is_prime(c);
@@ -367,8 +387,7 @@ TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
         }
         std::this_thread::sleep_for(50ms);
         (void)verdicts.is_prime(c);
-        EXPECT_GE(verdicts.helpers_started(), test.fewest_started) << test.what;
-        EXPECT_LE(verdicts.helpers_started(), test.most_started) << test.what;
+        EXPECT_EQ(verdicts.helpers_started(), test.started) << test.what;
     }
 }
 
