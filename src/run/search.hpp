@@ -152,20 +152,24 @@ template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
     std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
     std::optional<std::uint32_t> const primes_wanted =
         request.count_bound == no_count_bound ? std::nullopt : std::optional(request.count_bound - listed);
-    // The report is made while the verdicts live: the process ends with
-    // its helpers, rather than first waking each to join it, which would
-    // cost a short run more than its search.
+    auto const make_verdicts = [&] {
+        if constexpr (ListsBlocks<Verdicts>) {
+            return Verdicts(*placed, last, primes_wanted, find_primes, services, list_block_fields);
+        } else {
+            return Verdicts(*placed, last, primes_wanted, find_primes, services);
+        }
+    };
+    Verdicts verdicts = make_verdicts();
+    if (!verdicts.ready()) services.fail(messages::no_memory);
     if constexpr (ListsBlocks<Verdicts>) {
-        Verdicts verdicts(*placed, last, primes_wanted, find_primes, services, list_block_fields);
-        if (!verdicts.ready()) services.fail(messages::no_memory);
         run_block_passes(*placed, request.count_bound, last, listed, verdicts, services);
-        report_and_exit(start_ticks, services);
     } else {
-        Verdicts verdicts(*placed, last, primes_wanted, find_primes, services);
-        if (!verdicts.ready()) services.fail(messages::no_memory);
         run_passes(*placed, request.count_bound, last, listed, verdicts, services);
-        report_and_exit(start_ticks, services);
     }
+    // Made while the verdicts live: the process ends with its helpers,
+    // rather than first waking each to join it, which would cost a short
+    // run more than its search.
+    report_and_exit(start_ticks, services);
 }
 
 }  // namespace tarvello

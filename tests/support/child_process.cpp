@@ -246,11 +246,18 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std
     return ended;
 }
 
-Running::Running(std::vector<std::string> const& args, Input const& input, Launch const& launch) {
+Running::Running(std::vector<std::string> const& args, Input const& input, Launch const& launch,
+                 std::string const& stdout_path) {
     int const in = input_fd(input);
-    int out[2];
+    int out[2] = {-1, -1};
     int err[2];
-    must(pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
+    must(pipe2(err, O_CLOEXEC) == 0, "pipe");
+    if (stdout_path.empty()) {
+        must(pipe2(out, O_CLOEXEC) == 0, "pipe");
+    } else {
+        out[1] = open(stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
+        must(out[1] >= 0, "open stdout path");
+    }
     pid_ = start(args, in, out[1], err[1], launch);
     if (in >= 0) close(in);
     close(out[1]);

@@ -42,10 +42,12 @@ struct Ended {
 Ended run_tarvello(std::vector<std::string> const& args, Input const& input = {}, std::string const& stdout_path = {},
                    Launch const& launch = {});
 
-// A tarvello whose standard output the test reads as it goes.
+// A tarvello whose standard output the test reads as it goes, or which
+// writes it into the file at stdout_path (read() then has nothing to read).
 class Running {
 public:
-    explicit Running(std::vector<std::string> const& args, Input const& input = {}, Launch const& launch = {});
+    explicit Running(std::vector<std::string> const& args, Input const& input = {}, Launch const& launch = {},
+                     std::string const& stdout_path = {});
     ~Running();
     Running(Running const&) = delete;
     Running& operator=(Running const&) = delete;

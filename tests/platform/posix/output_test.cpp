@@ -5,7 +5,6 @@
 // away and a run stopped and continued.
 #include "platform/posix/output.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -199,39 +198,25 @@ TEST(Output, ASignalLeavesAFileOfWholeFieldsFromAListingInBlocks) {
         char path[] = "/tmp/tarvello-signal-XXXXXX";
         int const file = mkstemp(path);
         ASSERT_GE(file, 0);
-        std::vector<std::string> line = command_line({std::to_string(from)});
-        std::vector<char*> argv;
-        for (auto& word : line) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        setenv("TARVELLO_THREADS", "8", 1);
-        pid_t const pid = fork();
-        if (pid == 0) {
-            int const none = open("/dev/null", O_RDONLY);
-            dup2(none, STDIN_FILENO);
-            dup2(file, STDOUT_FILENO);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        unsetenv("TARVELLO_THREADS");
         close(file);
+        Running running({std::to_string(from)}, {}, threads("8"), path);
         auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         struct stat written{};
         while (stat(path, &written) == 0 && written.st_size < 3'000'000 && std::chrono::steady_clock::now() < give_up) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        running.signal(sig);
+        Ended const ended = running.wait();
+        EXPECT_EQ(ended.signal, sig) << "status " << ended.status;
         std::ifstream in(path, std::ios::binary);
         std::string const text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         unlink(path);
         ASSERT_GE(text.size(), banner.size());
         EXPECT_EQ(text.substr(0, banner.size()), banner);
         std::size_t const fields_bytes = text.size() - banner.size();
-        ASSERT_EQ(fields_bytes % 16, 0u) << "a torn field ends the file: " << text.substr(text.size() - 20);
+        ASSERT_EQ(fields_bytes % field_width, 0u) << "a torn field ends the file: " << text.substr(text.size() - 20);
         ASSERT_GT(fields_bytes, 0u);
-        std::uint64_t const last = std::stoull(text.substr(text.size() - 16));
+        std::uint64_t const last = std::stoull(text.substr(text.size() - field_width));
         std::vector<bool> const primes = sieve_window(from, last + 1);
         std::string expected = banner;
         for (std::uint64_t n = from; n <= last; ++n) {
