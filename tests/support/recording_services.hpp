@@ -3,16 +3,15 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "run/program.hpp"
 #include "services/problem.hpp"
 #include "services/threaded_services.hpp"
+#include "support/refused_starts.hpp"
 #include "verdicts/one_thread_verdicts.hpp"
 #include "verdicts/threaded_verdicts.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
@@ -32,11 +31,8 @@ public:
     std::uint32_t ticks = 0;                 // the next clock reading
     std::uint32_t ticks_per_reading = 0;
     unsigned run_threads = 1;  // threads the run may use
-    // From this helper on (1: the first), the system refuses to start one.
-    // The helpers started before it wait until it has been asked for (a few
-    // seconds at most): otherwise, while a loaded machine kept the run's own
-    // thread from its processor, they could decide every block, and the run
-    // would never come to ask.
+    // From this helper on (1: the first), the system refuses to start one
+    // (refused_starts.hpp).
     std::optional<unsigned> refuse_helper_from;
     std::atomic<unsigned> helpers_asked{0};
     std::string errors;  // what the run said on standard error
@@ -60,13 +56,7 @@ public:
         unsigned const helper = ++helpers_asked;
         if (!refuse_helper_from) return ThreadedServices::start_thread(std::move(work));
         if (helper >= *refuse_helper_from) return std::nullopt;
-        return ThreadedServices::start_thread([this, work = std::move(work)] {
-            auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (helpers_asked < *refuse_helper_from && std::chrono::steady_clock::now() < give_up) {
-                std::this_thread::yield();
-            }
-            work();
-        });
+        return ThreadedServices::start_thread(after_the_refused_ask(helpers_asked, *refuse_helper_from, std::move(work)));
     }
 
 private:

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #endif
 
+#include "support/refused_starts.hpp"
 #include "support/sieve.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
@@ -88,21 +89,14 @@ TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
     EXPECT_LE(started, 7);
 }
 
-// A start_thread that the system refuses from its refused-th call on. The
-// helpers it starts wait until the refused one has been asked for (a few
-// seconds at most): otherwise, while a loaded machine kept the pass from
-// its processor, they could claim every block ahead, and the pass would
-// never come to ask.
+// A start_thread that the system refuses from its refused-th call on
+// (refused_starts.hpp).
 struct RefusingStarts {
     unsigned refused;  // 1: the first
     std::shared_ptr<std::atomic<unsigned>> asked = std::make_shared<std::atomic<unsigned>>(0);
     std::optional<std::thread> operator()(std::function<void()> work) const {
         if (++*asked >= refused) return std::nullopt;
-        return std::thread([asked = asked, refused = refused, work = std::move(work)] {
-            auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (*asked < refused && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
-            work();
-        });
+        return std::thread(testing::after_the_refused_ask(*asked, refused, std::move(work)));
     }
 };
 

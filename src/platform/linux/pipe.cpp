@@ -5,30 +5,30 @@
 #include "platform/posix/pipe.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "platform/posix/descriptor.hpp"
 
 namespace tarvello::platform {
 
 namespace {
 
 // 0 where the limit cannot be read.
-std::size_t pipe_max_size() noexcept {
-    std::FILE* const limit = std::fopen("/proc/sys/fs/pipe-max-size", "r");
-    if (limit == nullptr) return 0;
-    unsigned long bytes = 0;
-    if (std::fscanf(limit, "%lu", &bytes) != 1) bytes = 0;
-    std::fclose(limit);
+std::size_t pipe_max_size() {
+    std::optional<std::string> const limit = read_whole_file("/proc/sys/fs/pipe-max-size");
+    if (!limit) return 0;
+    std::size_t bytes = 0;
+    if (std::from_chars(limit->data(), limit->data() + limit->size(), bytes).ec != std::errc{}) return 0;
     return bytes;
 }
 
 }  // namespace
 
-void widen_pipe(int fd, std::size_t at_most) noexcept {
-    struct stat file{};
-    if (fstat(fd, &file) != 0 || !S_ISFIFO(file.st_mode)) return;
+void widen_pipe(int fd, std::size_t at_most) {
     std::size_t const limit = pipe_max_size();
     std::size_t const wanted = limit == 0 ? at_most : std::min(limit, at_most);
     int const current = fcntl(fd, F_GETPIPE_SZ);

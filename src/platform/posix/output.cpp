@@ -73,11 +73,9 @@ struct Gathered {
     bool large_texts_apart;
 };
 
-Gathered gathering_for(int fd) {
-    struct stat file{};
-    if (fstat(fd, &file) != 0) return {small_piece, false};
-    if (S_ISREG(file.st_mode)) return {OutputGathering::capacity, false};
-    return {small_piece, S_ISCHR(file.st_mode)};
+Gathered gathering_for(mode_t mode) {
+    if (S_ISREG(mode)) return {OutputGathering::capacity, false};
+    return {small_piece, S_ISCHR(mode)};
 }
 
 // Wider buys a reader nothing more, and would pin kernel memory.
@@ -87,8 +85,12 @@ constexpr std::size_t pipe_width = 1024 * 1024;
 
 void start_output(int fd) {
     output_fd = fd;
-    widen_pipe(fd, pipe_width);
-    Gathered const gathering = gathering_for(fd);
+    // 0 when fd cannot be looked at: none of the kinds above.
+    struct stat file{};
+    mode_t const mode = fstat(fd, &file) == 0 ? file.st_mode : 0;
+    // Only a pipe: a terminal or a socket keeps the buffers it has.
+    if (S_ISFIFO(mode)) widen_pipe(fd, pipe_width);
+    Gathered const gathering = gathering_for(mode);
     gathered_output.start(!isatty(fd), sink, gathering.piece, gathering.large_texts_apart);
 }
 

@@ -3,6 +3,6 @@
 
 namespace tarvello::platform {
 
-void widen_pipe(int, std::size_t) noexcept {}
+void widen_pipe(int, std::size_t) {}
 
 }  // namespace tarvello::platform

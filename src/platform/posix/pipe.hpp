@@ -7,9 +7,9 @@
 
 namespace tarvello::platform {
 
-// Widens fd, if it is a pipe, towards at_most bytes, as far as the system
-// allows. A terminal, a socket or a file is left alone; so is a pipe that
-// the system will not widen, and nothing is said of it.
-void widen_pipe(int fd, std::size_t at_most) noexcept;
+// Widens the pipe fd towards at_most bytes, as far as the system allows. A
+// pipe that the system will not widen is left as it is, and nothing is
+// said of it.
+void widen_pipe(int fd, std::size_t at_most);
 
 }  // namespace tarvello::platform
