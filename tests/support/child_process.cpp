@@ -125,6 +125,28 @@ bool refuse_pipe_widening() {
 #endif
 }
 
+// A child's standard output: a pipe, whose reading end the test keeps, or
+// the file at path (reading is then -1). The test closes writing once the
+// child has it.
+struct OutputEnds {
+    int reading = -1;
+    int writing = -1;
+};
+
+OutputEnds open_output(std::string const& path, Launch const& launch) {
+    OutputEnds ends;
+    if (path.empty()) {
+        int fds[2];
+        must(pipe2(fds, O_CLOEXEC) == 0, "pipe");
+        ends = {fds[0], fds[1]};
+        if (launch.output_nonblocking) must(fcntl(ends.writing, F_SETFL, O_NONBLOCK) == 0, "O_NONBLOCK");
+    } else {
+        ends.writing = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        must(ends.writing >= 0, "open stdout path");
+    }
+    return ends;
+}
+
 pid_t start(std::vector<std::string> const& args, int in, int out, int err, Launch const& launch) {
     std::vector<std::string> line = command_line(args, launch.program);
     std::vector<char*> argv;
@@ -216,32 +238,23 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std
                    Launch const& launch) {
     auto const deadline = Clock::now() + std::chrono::seconds(20);
     int const in = input_fd(input);
-    int out[2] = {-1, -1};
     int err[2];
     must(pipe2(err, O_CLOEXEC) == 0, "pipe");
-    int out_target = -1;
-    if (stdout_path.empty()) {
-        must(pipe2(out, O_CLOEXEC) == 0, "pipe");
-        out_target = out[1];
-        if (launch.output_nonblocking) must(fcntl(out_target, F_SETFL, O_NONBLOCK) == 0, "O_NONBLOCK");
-    } else {
-        out_target = open(stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
-        must(out_target >= 0, "open stdout path");
-    }
-    pid_t const pid = start(args, in, out_target, err[1], launch);
+    OutputEnds const out = open_output(stdout_path, launch);
+    pid_t const pid = start(args, in, out.writing, err[1], launch);
     if (in >= 0) close(in);
-    close(out_target);
+    close(out.writing);
     close(err[1]);
     Ended ended;
     std::this_thread::sleep_for(launch.read_late);
-    drain(out[0], err[0], ended, deadline);
+    drain(out.reading, err[0], ended, deadline);
     Ended const how = wait_for(pid, deadline);
     ended.status = how.status;
     ended.signal = how.signal;
 #if defined(F_GETPIPE_SZ)
-    if (out[0] >= 0) ended.output_pipe_bytes = fcntl(out[0], F_GETPIPE_SZ);
+    if (out.reading >= 0) ended.output_pipe_bytes = fcntl(out.reading, F_GETPIPE_SZ);
 #endif
-    if (out[0] >= 0) close(out[0]);
+    if (out.reading >= 0) close(out.reading);
     close(err[0]);
     return ended;
 }
@@ -249,20 +262,14 @@ Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std
 Running::Running(std::vector<std::string> const& args, Input const& input, Launch const& launch,
                  std::string const& stdout_path) {
     int const in = input_fd(input);
-    int out[2] = {-1, -1};
     int err[2];
     must(pipe2(err, O_CLOEXEC) == 0, "pipe");
-    if (stdout_path.empty()) {
-        must(pipe2(out, O_CLOEXEC) == 0, "pipe");
-    } else {
-        out[1] = open(stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
-        must(out[1] >= 0, "open stdout path");
-    }
-    pid_ = start(args, in, out[1], err[1], launch);
+    OutputEnds const out = open_output(stdout_path, launch);
+    pid_ = start(args, in, out.writing, err[1], launch);
     if (in >= 0) close(in);
-    close(out[1]);
+    close(out.writing);
     close(err[1]);
-    out_ = out[0];
+    out_ = out.reading;
     err_ = err[0];
 }
 
