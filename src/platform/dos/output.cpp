@@ -24,10 +24,12 @@ bool write_all(std::uint16_t handle, std::string_view text) {
 }
 
 struct HandleSink {
-    void write(std::string_view text) {
+    template <class Written>
+    void write(std::string_view text, Written written) {
         if (!write_all(dos::standard_output, text)) {
             fail_naming("cannot write to standard output: the disk is full or the write failed");
         }
+        written();
     }
     // Nothing gathered waits for a watcher on DOS: no text is ever stale.
     std::uint64_t microseconds() { return 0; }

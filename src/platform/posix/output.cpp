@@ -30,9 +30,11 @@ int output_fd = STDOUT_FILENO;
 }
 
 struct DescriptorSink {
-    void write(std::string_view text) {
+    template <class Written>
+    void write(std::string_view text, Written written) {
         enter_output_write();
         int const error = write_all(output_fd, text, signal_waiting);
+        if (error == 0) written();
         leave_output_write();
         if (error != 0) fail_output(error);
     }

@@ -23,9 +23,13 @@
 
 namespace tarvello::platform {
 
+// sink.write(text, written) writes all of text, or ends the process, and
+// calls written() once text is out and before the write counts as done: a
+// signal handler that waited for the write then finds that text gone from
+// what is gathered, and does not write it a second time.
 template <class Sink>
-concept GatheringSink = requires(Sink& sink, std::string_view text) {
-    sink.write(text);                                               // writes all of text, or ends the process
+concept GatheringSink = requires(Sink& sink, std::string_view text, void (*written)()) {
+    sink.write(text, written);
     { sink.microseconds() } -> std::convertible_to<std::uint64_t>;  // a clock that never falls
 };
 
@@ -63,9 +67,9 @@ public:
 
     template <GatheringSink Sink>
     void add(std::string_view text, Sink& sink) {
-        if (!on_) return sink.write(text);
+        if (!on_) return sink.write(text, nothing_gathered);
         if (text.size() > piece_ - used()) flush(sink);
-        if (text.size() > piece_) return sink.write(text);
+        if (text.size() > piece_) return sink.write(text, nothing_gathered);
         std::size_t const at = used();
         std::memcpy(text_.data() + at, text.data(), text.size());
         used_.store(at + text.size(), std::memory_order_release);
@@ -79,15 +83,14 @@ public:
     void add_large(std::string_view text, Sink& sink) {
         if (!on_ || !large_texts_apart_ || text.size() < piece_ / 8) return add(text, sink);
         flush(sink);
-        sink.write(text);
+        sink.write(text, nothing_gathered);
     }
 
     template <GatheringSink Sink>
     void flush(Sink& sink) {
         std::size_t const length = used();
         if (length == 0) return;
-        sink.write({text_.data(), length});
-        used_.store(0, std::memory_order_release);
+        sink.write({text_.data(), length}, [this] { used_.store(0, std::memory_order_release); });
         since_ = sink.microseconds();
     }
 
@@ -110,6 +113,9 @@ public:
     void set_used(std::size_t used) { used_.store(used, std::memory_order_release); }
 
 private:
+    // What a write of text that was never gathered changes in the gathering.
+    static constexpr auto nothing_gathered = [] {};
+
     // Flushing at 25 ms leaves the run's housekeeping interval (well under
     // 1 ms) and a slow write room inside the 50 ms that any text may wait.
     static constexpr std::uint64_t stale_after_microseconds = 25'000;

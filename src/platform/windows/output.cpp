@@ -28,8 +28,10 @@ HANDLE output = INVALID_HANDLE_VALUE;
 }
 
 struct HandleSink {
-    void write(std::string_view text) {
+    template <class Written>
+    void write(std::string_view text, Written written) {
         if (DWORD const error = write_all(output, text); error != 0) fail_output(error);
+        written();
     }
     std::uint64_t microseconds() { return monotonic_microseconds(); }
 };

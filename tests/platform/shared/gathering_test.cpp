@@ -12,18 +12,24 @@
 namespace tarvello::platform {
 namespace {
 
+using SmallGathering = BasicGathering<256>;
+SmallGathering gathered;
+
 struct RecordingSink {
     std::vector<std::size_t> writes;
     std::vector<char const*> written_from;
-    void write(std::string_view text) {
+    // How much a handler that waited for each write would find gathered.
+    std::vector<std::size_t> gathered_once_written;
+    template <class Written>
+    void write(std::string_view text, Written written) {
         writes.push_back(text.size());
         written_from.push_back(text.data());
+        written();
+        gathered_once_written.push_back(gathered.complete().size());
     }
     std::uint64_t microseconds() { return 0; }
 };
 
-using SmallGathering = BasicGathering<256>;
-SmallGathering gathered;
 RecordingSink sink;
 
 void write_text(std::string_view text) { gathered.add(text, sink); }
@@ -85,6 +91,19 @@ TEST(Gathering, WritesALargeTextByItselfOnlyWhereStartedSo) {
             EXPECT_EQ(sink.writes, (std::vector<std::size_t>{2 * field_width + test.bytes})) << test.what;
         }
     }
+}
+
+// A handler that ends the process writes what is gathered, once no write is
+// under way: by then a flush's text must be gone from it, or it goes out
+// twice. So for a flush that makes room as for one asked for.
+TEST(Gathering, WhatAFlushWroteIsGoneOnceTheWriteIsDone) {
+    sink.gathered_once_written.clear();
+    gathered.forget();
+    gathered.start(true, sink, 4 * field_width);
+    std::string const field(field_width, 'x');
+    for (int i = 0; i < 5; ++i) gathered.add(field, sink);
+    gathered.flush(sink);
+    EXPECT_EQ(sink.gathered_once_written, (std::vector<std::size_t>{0, 0}));
 }
 
 }  // namespace
