@@ -2,7 +2,6 @@
 #include "platform/linux/cpu_quota.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -94,16 +93,6 @@ std::vector<Hierarchy> find_hierarchies(std::string_view cgroup, std::string_vie
             found.push_back({v2, *mount, std::string(line.substr(second + 1))});
     }
     return found;
-}
-
-template <class Number>
-std::optional<Number> read_number(std::string_view text) {
-    Number value{};
-    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end == text.data()) return std::nullopt;
-    std::string_view const rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
-    if (rest.find_first_not_of(" \n") != std::string_view::npos) return std::nullopt;
-    return value;
 }
 
 // Whole processors, rounded up: a quota of 1.5 processors keeps two busy

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -21,9 +20,7 @@ namespace {
 std::size_t pipe_max_size() {
     std::optional<std::string> const limit = read_whole_file("/proc/sys/fs/pipe-max-size");
     if (!limit) return 0;
-    std::size_t bytes = 0;
-    if (std::from_chars(limit->data(), limit->data() + limit->size(), bytes).ec != std::errc{}) return 0;
-    return bytes;
+    return read_number<std::size_t>(*limit).value_or(0);
 }
 
 }  // namespace

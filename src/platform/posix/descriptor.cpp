@@ -22,10 +22,12 @@ void wait_until_writable(int fd) {
 
 }  // namespace
 
-bool is_stream(int fd) {
+mode_t file_mode(int fd) {
     struct stat info{};
-    return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+    return fstat(fd, &info) == 0 ? info.st_mode : 0;
 }
+
+bool is_stream(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
 
 int write_all(int fd, std::string_view text, bool (*give_up)()) noexcept {
     while (!text.empty()) {

@@ -18,7 +18,7 @@ bool bytes_waiting(int fd) {
 }  // namespace
 
 Keyboard::Keyboard(int fd) : fd_(fd), source_(Source::none) {
-    if (is_stream(fd)) {
+    if (is_stream(file_mode(fd))) {
         source_ = Source::stream;
     } else if (isatty(fd)) {
         source_ = Source::terminal;

@@ -85,15 +85,15 @@ constexpr std::size_t pipe_width = 1024 * 1024;
 
 }  // namespace
 
-void start_output(int fd) {
+mode_t start_output(int fd) {
     output_fd = fd;
     // 0 when fd cannot be looked at: none of the kinds above.
-    struct stat file{};
-    mode_t const mode = fstat(fd, &file) == 0 ? file.st_mode : 0;
+    mode_t const mode = file_mode(fd);
     // Only a pipe: a terminal or a socket keeps the buffers it has.
     if (S_ISFIFO(mode)) widen_pipe(fd, pipe_width);
     Gathered const gathering = gathering_for(mode);
     gathered_output.start(!isatty(fd), sink, gathering.piece, gathering.large_texts_apart);
+    return mode;
 }
 
 void write_output(std::string_view text) { gathered_output.add(text, sink); }

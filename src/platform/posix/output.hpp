@@ -5,6 +5,8 @@
 // signal ends it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string_view>
 
@@ -21,8 +23,9 @@ using OutputGathering = BasicGathering<1024 * 1024>;
 inline constexpr std::size_t small_piece = 32 * 1024;
 extern OutputGathering gathered_output;
 
-// Looks once at what fd is. Before any other call.
-void start_output(int fd);
+// Looks once at what fd is, and says it (its file mode, 0 when it cannot
+// be looked at). Before any other call.
+mode_t start_output(int fd);
 
 // A failed write of write_output or flush_output (output.hpp) ends the
 // process: a reader that went away ends it quietly by SIGPIPE; any other

@@ -10,12 +10,12 @@
 namespace tarvello::platform {
 
 PosixServices::PosixServices(unsigned threads) : ThreadedPlatformServices(threads), keyboard_(STDIN_FILENO) {
-    start_output(STDOUT_FILENO);
+    mode_t const output = start_output(STDOUT_FILENO);
     // Output into a pipe or a socket may go to a program that owns the
     // terminal (a pager, say), which keeps its own snapshot of the modes and
     // puts it back at its end; a second owner would leave one of them with
     // the other's modes. The keys are still looked for.
-    start_signal_handling(STDIN_FILENO, !is_stream(STDOUT_FILENO));
+    start_signal_handling(STDIN_FILENO, !is_stream(output));
 }
 
 bool PosixServices::key_waiting() {
