@@ -9,14 +9,16 @@ set(CMAKE_CXX_COMPILER g++)
 set(TARVELLO_PLATFORM dos)
 
 # -ffreestanding, no exceptions, no RTTI and no thread-safe statics: none of
-# their run-time support is here. Every function and object in a section of
+# their run-time support is here. No 387 either (-mno-80387): floating point
+# would need routines that are not here, so it cannot link, and the program
+# runs on a 386 without a coprocessor. Every function and object in a section of
 # its own, so that the link keeps only what the program uses. No SSE, so the
 # vector extensions' types are passed as the 386 passes structures
 # (-Wno-psabi: the program calls no code of another compiler's). An empty
 # gnu/stubs-32.h stands in for g++-multilib's, which conflicts with the
 # AArch64 cross compiler in Debian.
 set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
--fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector -fno-math-errno -ffunction-sections -fdata-sections \
+-mno-80387 -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector -fno-math-errno -ffunction-sections -fdata-sections \
 -mpreferred-stack-boundary=2 -Wno-psabi -isystem ${CMAKE_CURRENT_LIST_DIR}/dos/include")
 # Small rather than fast: GCC's -O3, which the compiler's defaults would
 # add after these, unrolls the kernel to several times its size.

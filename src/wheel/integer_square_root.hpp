@@ -1,5 +1,6 @@
-// The square-root bound of trial division, the program's one computation
-// in floating point.
+// The square-root bound of trial division, in integer arithmetic: no
+// platform needs a floating-point unit for it (a 386 without a 387 runs the
+// MS-DOS program).
 #pragma once
 
 #include <cstdint>

@@ -47,9 +47,11 @@ OutputGathering gathered_output;
 // (function 0Bh looks), on the program's own stack and with its registers.
 // The handler writes out what is gathered, as a POSIX handler does before
 // SIGINT ends the run, then asks DOS to end the program as it does on
-// Ctrl-C: a far return with the carry flag set. GCC's 16-bit code calls
-// with 32-bit return addresses (calll), and keeps the segment registers
-// equal to CS, which DOS may not have left so.
+// Ctrl-C: a 16-bit far return (lretw: a plain lret is 32-bit in GCC's 16-bit
+// code, and would take 8 bytes where the interrupt pushed 6) with the carry
+// flag set, and with every register as DOS gave it. The C++ it calls is
+// GCC's 16-bit code, which calls with 32-bit return addresses (calll) and
+// needs the segment registers equal to CS.
 extern "C" void write_gathered_output_on_ctrl_c();
 extern "C" void ctrl_c_handler();
 asm(".text\n"
@@ -67,7 +69,7 @@ asm(".text\n"
     "    popw %ds\n"
     "    popal\n"
     "    stc\n"
-    "    lret\n");
+    "    lretw\n");
 
 // What is gathered is complete at every moment; a write that DOS had begun
 // when it looked had not written it yet, as DOS looks first.

@@ -91,15 +91,6 @@ int __popcountsi2(unsigned value) {
     return count;
 }
 
-// The x87's square root. It rounds to the 64-bit significand of its
-// registers, and storing rounds again, to a double's 53 bits: an error of
-// about an ulp, where the square-root bound needs less than 2^-17 (the
-// wheel's integer_square_root says why), so its truncation is the same.
-double sqrt(double x) {
-    asm("fsqrt" : "+t"(x));
-    return x;
-}
-
 // A pure virtual called, or a contract broken (services.hpp): status 255.
 [[noreturn]] void abort() { tarvello::platform::dos::exit_program(255); }
 [[noreturn]] void __cxa_pure_virtual() { abort(); }

@@ -23,15 +23,14 @@ extern Constructor init_array_end[];
 int main(int argc, char** argv);
 
 // GCC's 16-bit code addresses the stack through ESP, whose upper half DOS
-// leaves as it was: it is cleared before the first call. The FPU, for the
-// square-root bound, starts from its defaults.
+// leaves as it was: it is cleared before the first call, a 32-bit one
+// (calll) as all of GCC's 16-bit calls are.
 asm(".section .text.start, \"ax\"\n"
     ".globl _start\n"
     "_start:\n"
     "    cld\n"
-    "    fninit\n"
     "    movzwl %sp, %esp\n"
-    "    call start_program\n");
+    "    calll start_program\n");
 
 namespace tarvello::platform::dos {
 

@@ -79,8 +79,11 @@ def dosbox(commands, display=False, cycles="max"):
     env = dict(os.environ)
     if not display:
         env.update(SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    return subprocess.Popen(["dosbox", "-conf", config(commands, cycles)], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    # DOSBox's messages, its complaints of memory read or written outside
+    # what the machine has among them, go to DOSBOX.LOG.
+    with open(os.path.join(folder, "DOSBOX.LOG"), "wb") as log:
+        return subprocess.Popen(["dosbox", "-conf", config(commands, cycles)], env=env, stdout=log,
+                                stderr=subprocess.STDOUT)
 
 
 def read(name):
@@ -247,10 +250,15 @@ def assemble(source_text, name):
 
 # A program that stays resident (function 31h) and watches function 0Bh of
 # interrupt 21h: at its LOOKS-th call it finds Ctrl-C, as DOS does, and
-# raises interrupt 23h with the caller's registers; a far return with the
-# carry flag set (the flags left on the stack) asks for the program to end,
-# which it then does with function 4Ch, as DOS would. DOSBox's own shell
-# calls DOS from within, so every call it counts is the listed program's.
+# raises interrupt 23h with the caller's registers. Then it does what DOS
+# does with the handler's return: after an IRET, or a far return with the
+# carry flag clear, the call goes on; after a far return with the carry flag
+# set (the flags left on the stack), the program ends, by function 4Ch.
+# DOS needs the handler to keep every register for a call that goes on; the
+# program checks them on either return, and ends the program with
+# errorlevel 7 where one differs, so that a fault is seen where DOS would
+# hide it by ending the program. DOSBox's own shell calls DOS from within,
+# so every call it counts is the listed program's.
 CTRL_C_AT_A_LOOK = """
     .code16
     .globl _start
@@ -260,26 +268,68 @@ old21:
     .word 0, 0
 count:
     .word 0
-saved_sp:
-    .word 0
+ending:
+    .byte 0
+saved:                      # ax, bx, cx, dx, si, di, bp, sp, ds, es, ss
+    .fill 11, 2, 0
 new21:
     cmpb $0x0B, %ah
     jne chain
     incw %cs:count
     cmpw $LOOKS, %cs:count
     jne chain
-    movw %sp, %cs:saved_sp
+    movw %ax, %cs:saved
+    movw %bx, %cs:saved+2
+    movw %cx, %cs:saved+4
+    movw %dx, %cs:saved+6
+    movw %si, %cs:saved+8
+    movw %di, %cs:saved+10
+    movw %bp, %cs:saved+12
+    movw %sp, %cs:saved+14
+    movw %ds, %cs:saved+16
+    movw %es, %cs:saved+18
+    movw %ss, %cs:saved+20
     int $0x23
-    jnc go_on
-    cmpw %sp, %cs:saved_sp
-    je chain                # an IRET: the call goes on
-    addw $2, %sp
-    movw $0x4C00, %ax       # a far return with the carry flag set: the end
-    jmp chain
-go_on:
-    cmpw %sp, %cs:saved_sp
+    setc %cs:ending
+    cmpw %sp, %cs:saved+14
+    je an_iret
+    addw $2, %sp            # a far return: the flags it left go
+    jmp returned
+an_iret:
+    movb $0, %cs:ending     # the call goes on, whatever the carry flag
+returned:
+    cmpw %cs:saved, %ax
+    jne broken
+    cmpw %cs:saved+2, %bx
+    jne broken
+    cmpw %cs:saved+4, %cx
+    jne broken
+    cmpw %cs:saved+6, %dx
+    jne broken
+    cmpw %cs:saved+8, %si
+    jne broken
+    cmpw %cs:saved+10, %di
+    jne broken
+    cmpw %cs:saved+12, %bp
+    jne broken
+    cmpw %cs:saved+14, %sp
+    jne broken
+    movw %ds, %ax
+    cmpw %cs:saved+16, %ax
+    jne broken
+    movw %es, %ax
+    cmpw %cs:saved+18, %ax
+    jne broken
+    movw %ss, %ax
+    cmpw %cs:saved+20, %ax
+    jne broken
+    movw %cs:saved, %ax
+    cmpb $0, %cs:ending
     je chain
-    addw $2, %sp
+    movw $0x4C00, %ax       # the end, as DOS ends a program on Ctrl-C
+    jmp chain
+broken:
+    movw $0x4C07, %ax
 chain:
     ljmp *%cs:old21
 install:
@@ -344,29 +394,43 @@ def wheel_number(n, count):
 
 
 def control_c():
-    """Ctrl-C found at a look for a key of an endless run into a file: what
-    was gathered is written before DOS ends the program, so that the file
-    holds every field listed up to that look, whole, and no report."""
+    """Ctrl-C found at a look for a key of a run into a file: what was
+    gathered is written before DOS ends the program, so that the file holds
+    every field listed up to that look, whole, and no report; and DOS goes
+    on sound, so that the next program at the same prompt runs as ever."""
     looks = 40
     assemble(CTRL_C_AT_A_LOOK.replace("LOOKS", str(looks)), "CTRLC")
-    session = dosbox(["CTRLC.COM", "TARVELLO.COM 4000000000 > OUT.TXT", "IF ERRORLEVEL 1 ECHO one > STATUS.TXT",
-                      "IF ERRORLEVEL 2 ECHO more >> STATUS.TXT"])
+    # The run would end by itself a few seconds on, with the report, were
+    # Ctrl-C let go on.
+    args = "4000000000 c 2000"
+    session = dosbox(["CTRLC.COM", f"TARVELLO.COM {args} > OUT.TXT", "IF ERRORLEVEL 1 ECHO ctrl-c > STATUS.TXT",
+                      "TARVELLO.COM 100 c 5 > NEXT.TXT", "IF ERRORLEVEL 1 ECHO next >> STATUS.TXT"])
     try:
         session.wait(timeout=120)
     except subprocess.TimeoutExpired:
         session.kill()
-        return ["Ctrl-C did not end the run"]
+        return ["DOSBox did not come back to its prompt after Ctrl-C"]
     # The run looks on its first pass and on every 128th after.
     last = wheel_number(4000000000, 1 + (looks - 1) * 128)
     want = expected(f"4000000000 e {last}")
     want = want[:want.rindex(b"\r\nElapsed")]
     listing = read("OUT.TXT") or b""
     failures = []
-    if listing != want:
+    if b"Elapsed clock ticks" in listing:
+        failures.append("Ctrl-C did not end the run: it went on to its report")
+    elif listing != want:
         failures.append(f"the file holds {len(listing)} bytes, not the {len(want)} of every field to {last}: "
                         f"{listing[-60:]!r} instead of {want[-60:]!r}")
+    next_listing = read("NEXT.TXT")
+    if next_listing is None or masked(next_listing) != expected("100 c 5"):
+        failures.append(f"the next program at the prompt did not list 101 to 113: {next_listing!r}")
     if (read("STATUS.TXT") or b"").split():
-        failures.append("the run that Ctrl-C ended left an errorlevel other than 0")
+        failures.append(f"runs that ended with an errorlevel other than 0 (7: the handler changed a register): "
+                        f"{read('STATUS.TXT').decode().split()}")
+    complaints = [line for line in (read("DOSBOX.LOG") or b"").decode(errors="replace").splitlines()
+                  if line.startswith("Illegal")]
+    if complaints:
+        failures.append(f"DOSBox found {len(complaints)} reads or writes outside memory: {complaints[0]}")
     print(f"Ctrl-C at look {looks}: {len(listing)} bytes in the file")
     return failures
 
