@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/shared/system.hpp"
-#include "run/threads_setting.hpp"
+#include "run/settings.hpp"
 #include "services/threaded_services.hpp"
 #include "verdicts/lookahead.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
@@ -202,20 +202,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    char const* const threads_setting = std::getenv("TARVELLO_THREADS");
-    auto const threads = tarvello::read_threads_setting(threads_setting, tarvello::platform::usable_processors());
-    if (!threads) {
-        std::fprintf(stderr, "tarvello-verify: TARVELLO_THREADS must be a whole number from 1 up, not \"%s\"\n",
-                     threads_setting);
-        return 2;
-    }
-    char const* const kernel_setting = std::getenv("TARVELLO_KERNEL");
-    auto const kernel = tarvello::wheel::read_kernel_setting(kernel_setting);
-    if (!kernel) {
-        std::fprintf(stderr, "tarvello-verify: TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n",
-                     kernel_setting, tarvello::wheel::runnable_kernel_names().c_str());
-        return 2;
-    }
+    auto const settings = tarvello::read_settings("tarvello-verify: ", tarvello::platform::usable_processors());
+    if (!settings) return 2;
+    auto const threads = settings->threads;
+    auto const kernel = settings->kernel;
 
     auto const began = Clock::now();
     Report report;
@@ -227,15 +217,15 @@ int main(int argc, char** argv) {
     std::uint64_t const total = to - from + 1;
     // As many workers as the setting asks for and the system will start;
     // with none, this thread checks alone.
-    auto const work = [&] { check_verdicts(kernel->find_primes, from, to, primes, report, next, done); };
+    auto const work = [&] { check_verdicts(kernel.find_primes, from, to, primes, report, next, done); };
     std::vector<std::thread> workers;
-    while (workers.size() < *threads) {
+    while (workers.size() < threads) {
         std::optional<std::thread> worker = tarvello::start_thread_if_possible(work);
         if (!worker) break;
         workers.push_back(std::move(*worker));
     }
     std::size_t const working = workers.empty() ? 1 : workers.size();
-    std::printf("checking the %s kernel on %zu thread%s\n", kernel->name, working, working == 1 ? "" : "s");
+    std::printf("checking the %s kernel on %zu thread%s\n", kernel.name, working, working == 1 ? "" : "s");
     std::fflush(stdout);
     if (workers.empty()) work();
     // A progress line rewritten in place is for a watcher: in a log it

@@ -23,4 +23,10 @@ inline constexpr std::string_view elapsed = "\nElapsed clock ticks: ";
 // On standard error, after "tarvello: ", when a run cannot go on.
 inline constexpr std::string_view no_memory = "not enough memory for the search";
 
+// On standard error, after the program's name, when a setting is refused:
+// printf formats, of the setting's value and, for the kernel, the names of
+// those this processor runs.
+inline constexpr char threads_refused[] = "TARVELLO_THREADS must be a whole number from 1 up, not \"%s\"\n";
+inline constexpr char kernel_refused[] = "TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n";
+
 }  // namespace tarvello::messages

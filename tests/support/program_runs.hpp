@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/child_process.hpp"
+#include "services/field_chars.hpp"
 #include "support/expected_output.hpp"
 
 namespace tarvello::testing {
@@ -18,7 +19,7 @@ namespace tarvello::testing {
 inline std::size_t fields_listed(std::string const& out) {
     auto const start = banner.size();
     auto const end = out.find("\nElapsed");
-    return end == std::string::npos ? 0 : (end - start) / 16;
+    return end == std::string::npos ? 0 : (end - start) / field_width;
 }
 
 inline Launch threads(std::string const& setting) { return Launch{{"TARVELLO_THREADS=" + setting}}; }
@@ -40,6 +41,6 @@ inline std::vector<pid_t> threads_of(pid_t pid) {
 
 // Well into the run: helpers start at its second block of 2,048 candidates,
 // near 2^32 fewer than 500 primes.
-inline std::size_t const past_a_few_blocks = banner.size() + 16 * 2'000;
+inline std::size_t const past_a_few_blocks = banner.size() + field_width * 2'000;
 
 }  // namespace tarvello::testing

@@ -10,11 +10,7 @@
 #include <thread>
 #include <vector>
 #if defined(__linux__)
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <iterator>
+#include "support/thread_state.hpp"
 #endif
 
 namespace tarvello::verdicts {
@@ -36,14 +32,6 @@ TEST(Doorbell, ASleeperWhoseConditionHoldsDoesNotSleep) {
 }
 
 #if defined(__linux__)
-// Whether a thread of this process is asleep, as the kernel reports it.
-bool asleep(pid_t thread) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string const text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
-    std::size_t const name_end = text.rfind(')');
-    return name_end != std::string::npos && name_end + 2 < text.size() && text[name_end + 2] == 'S';
-}
-
 // Each ring wakes one more of the sleepers, none twice, and says when all
 // are on their way; they are counted as waking until they are up.
 TEST(Doorbell, EachRingWakesOneMoreSleeperUntilAllAreOnTheirWay) {
@@ -54,13 +42,13 @@ TEST(Doorbell, EachRingWakesOneMoreSleeperUntilAllAreOnTheirWay) {
     std::vector<std::atomic<pid_t>> ids(2);
     for (auto& id : ids) {
         sleepers.emplace_back([&] {
-            id = static_cast<pid_t>(syscall(SYS_gettid));
+            id = testing::this_thread_id();
             doorbell.sleep_until([&] { return go.load(); });
             ++up;
         });
     }
     for (auto const& id : ids) {
-        while (id == 0 || !asleep(id)) std::this_thread::yield();
+        while (id == 0 || testing::thread_state(id) != 'S') std::this_thread::yield();
     }
     go = true;
     EXPECT_TRUE(doorbell.ring_one());

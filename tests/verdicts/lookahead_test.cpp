@@ -7,9 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,13 +15,12 @@
 #include <string>
 #include <thread>
 #include <vector>
-#if defined(__linux__)
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 #include "support/refused_starts.hpp"
 #include "support/sieve.hpp"
+#if defined(__linux__)
+#include "support/thread_state.hpp"
+#endif
 #include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
@@ -143,18 +140,8 @@ TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
 }
 
 #if defined(__linux__)
-// This thread's own id, and the state of one of this process's threads as
-// the kernel reports it: 'R' running, 'S' asleep, and so on.
-pid_t this_thread_id() { return static_cast<pid_t>(syscall(SYS_gettid)); }
-
-char thread_state(pid_t thread) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string const text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
-    // The state follows the name, which is in parentheses and may hold any
-    // character.
-    std::size_t const name_end = text.rfind(')');
-    return name_end == std::string::npos || name_end + 2 >= text.size() ? '?' : text[name_end + 2];
-}
+using testing::thread_state;
+using testing::this_thread_id;
 
 // The pass comes to a block that its helper has claimed and is still
 // deciding: it must wait for the helper's verdicts, neither deciding the

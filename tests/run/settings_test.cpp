@@ -1,5 +1,5 @@
-// The TARVELLO_THREADS setting against its rule.
-#include "run/threads_setting.hpp"
+// The settings: TARVELLO_THREADS against its rule.
+#include "run/settings.hpp"
 
 #include <gtest/gtest.h>
 
