@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     using namespace tarvello;
     auto const settings = read_settings(problem_prefix, platform::usable_processors());
     if (!settings) return exit_status::refused_setting;
-    run_program<verdicts::ThreadedVerdicts>(argc, argv, settings->kernel.find_primes,
-                                            platform::start_services(settings->threads));
+    platform::PlatformServices services(settings->threads);
+    run_program<verdicts::ThreadedVerdicts>(argc, argv, settings->kernel.find_primes, services);
 }

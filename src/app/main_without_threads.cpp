@@ -7,6 +7,7 @@
 #include "wheel/kernels/kernels.hpp"
 
 int main(int argc, char** argv) {
+    tarvello::platform::PlatformServices services;
     tarvello::run_program<tarvello::verdicts::OneThreadVerdicts>(argc, argv, tarvello::wheel::find_primes_portable,
-                                                                 tarvello::platform::start_services());
+                                                                 services);
 }

@@ -7,7 +7,9 @@
 #pragma once
 
 // The run is built for the platform's own final class of services, so that
-// the pass calls them directly.
+// the pass calls them directly. main makes them, once, from the platform's
+// settings (with threads, how many the run may use), and they last as long
+// as the process: the run never returns.
 #if defined(TARVELLO_PLATFORM_DOS)
 #include "platform/dos/dos_services.hpp"
 namespace tarvello::platform {
@@ -28,16 +30,3 @@ using PlatformServices = PosixServices;
 #else
 #error "the build names no platform"
 #endif
-
-namespace tarvello::platform {
-
-// The services of this process's run, made on the first call from the
-// platform's settings (with threads, how many the run may use), for the
-// life of the process.
-template <class... Settings>
-PlatformServices& start_services(Settings... settings) {
-    static PlatformServices services(settings...);
-    return services;
-}
-
-}  // namespace tarvello::platform

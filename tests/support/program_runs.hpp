@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.hpp"
 #include "services/field_chars.hpp"
+#include "support/child_process.hpp"
 #include "support/expected_output.hpp"
 
 namespace tarvello::testing {

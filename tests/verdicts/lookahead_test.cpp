@@ -140,8 +140,8 @@ TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
 }
 
 #if defined(__linux__)
-using testing::thread_state;
 using testing::this_thread_id;
+using testing::thread_state;
 
 // The pass comes to a block that its helper has claimed and is still
 // deciding: it must wait for the helper's verdicts, neither deciding the

@@ -11,18 +11,12 @@
 
 #include "platform/posix/descriptor.hpp"
 #include "platform/posix/pipe.hpp"
-#include "platform/shared/clock.hpp"
-// The output and the signals need each other, and each uses only the
-// other's header: a write tells the signals that it is under way, so that a
-// signal waits for it rather than write the same gathered text again; and a
-// handler that ends the process writes what is gathered first (signals.cpp).
 #include "platform/posix/signals.hpp"
+#include "platform/shared/clock.hpp"
 
 namespace tarvello::platform {
 
 namespace {
-
-int output_fd = STDOUT_FILENO;
 
 [[noreturn]] void fail_output(int error) {
     if (error == EPIPE) end_by_signal(SIGPIPE);
@@ -33,9 +27,9 @@ struct DescriptorSink {
     template <class Written>
     void write(std::string_view text, Written written) {
         enter_output_write();
-        int const error = write_all(output_fd, text, signal_waiting);
+        int const error = write_all(output_descriptor(), text, signal_waiting);
         if (error == 0) written();
-        leave_output_write();
+        if (int const waited = leave_output_write(); waited != 0) end_by_signal(waited);
         if (error != 0) fail_output(error);
     }
     std::uint64_t microseconds() { return monotonic_microseconds(); }
@@ -44,8 +38,6 @@ struct DescriptorSink {
 DescriptorSink sink;
 
 }  // namespace
-
-OutputGathering gathered_output;
 
 void write_standard_error(std::string_view text) { write_all(STDERR_FILENO, text); }
 
@@ -86,7 +78,7 @@ constexpr std::size_t pipe_width = 1024 * 1024;
 }  // namespace
 
 mode_t start_output(int fd) {
-    output_fd = fd;
+    set_output_descriptor(fd);
     // 0 when fd cannot be looked at: none of the kinds above.
     mode_t const mode = file_mode(fd);
     // Only a pipe: a terminal or a socket keeps the buffers it has.
@@ -103,10 +95,5 @@ void write_large_output(std::string_view text) { gathered_output.add_large(text,
 void flush_output() { gathered_output.flush(sink); }
 
 void flush_stale_output() { gathered_output.flush_if_stale(sink); }
-
-void flush_output_from_signal() {
-    write_all(output_fd, gathered_output.complete());
-    gathered_output.forget();
-}
 
 }  // namespace tarvello::platform

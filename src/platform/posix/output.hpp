@@ -10,18 +10,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/posix/output_state.hpp"
 #include "platform/shared/gathering.hpp"
 #include "platform/shared/output.hpp"
 
 namespace tarvello::platform {
-
-// What is gathered for standard output, for the passes' fields and for the
-// signal handlers that end the process: pieces of up to 1 MiB into a file;
-// of 32 KiB into anything else, a pipe (which Linux lets any process widen)
-// included.
-using OutputGathering = BasicGathering<1024 * 1024>;
-inline constexpr std::size_t small_piece = 32 * 1024;
-extern OutputGathering gathered_output;
 
 // Looks once at what fd is, and says it (its file mode, 0 when it cannot
 // be looked at). Before any other call.
@@ -31,9 +24,6 @@ mode_t start_output(int fd);
 // process: a reader that went away ends it quietly by SIGPIPE; any other
 // error is named on standard error and the status is 1.
 void flush_stale_output();
-
-// What a signal handler can do: write out the gathered text, ignoring errors.
-void flush_output_from_signal();
 
 using GatheredOutputFields = GatheredFields<gathered_output, write_output>;
 

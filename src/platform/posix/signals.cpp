@@ -7,13 +7,9 @@
 #include <array>
 #include <cerrno>
 
-#include "services/exit_status.hpp"
-// The signals and the output need each other, and each uses only the
-// other's header: a handler that ends the process writes what is gathered
-// first, and a write says when it is under way, so that a signal waits for
-// it (output.cpp).
-#include "platform/posix/output.hpp"
+#include "platform/posix/output_state.hpp"
 #include "platform/posix/terminal.hpp"
+#include "services/exit_status.hpp"
 
 namespace tarvello::platform {
 
@@ -21,9 +17,6 @@ namespace {
 
 // Signals whose default action ends the process.
 constexpr std::array<int, 5> ending_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-
-volatile sig_atomic_t output_writing = 0;
-volatile sig_atomic_t waiting_signal = 0;
 
 // The run may take the terminal's modes: it is on standard input, and
 // standard output goes to no program that may own it.
@@ -66,11 +59,8 @@ void raise_unhandled(int sig) {
 // Installed without SA_RESTART, so that a write blocked on a reader that has
 // stopped reading returns and the process can end.
 void on_ending_signal(int sig) {
-    if (output_writing != 0) {
-        waiting_signal = sig;
-        return;
-    }
-    flush_output_from_signal();
+    if (hold_signal_during_write(sig)) return;
+    write_gathered_from_signal();
     end_by_signal(sig);
 }
 
@@ -134,15 +124,6 @@ void follow_the_foreground() {
     apply_run_modes();
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
-
-void enter_output_write() { output_writing = 1; }
-
-void leave_output_write() {
-    output_writing = 0;
-    if (waiting_signal != 0) end_by_signal(waiting_signal);
-}
-
-bool signal_waiting() { return waiting_signal != 0; }
 
 void end_by_signal(int sig) {
     restore_shell_modes();

@@ -17,14 +17,6 @@ void start_signal_handling(int fd, bool take_modes);
 // Costs no system call once the modes are taken.
 void follow_the_foreground();
 
-// Called by the output while it writes gathered text: a signal that arrives
-// meanwhile waits until that text is out, and so does not write it twice.
-void enter_output_write();
-// Ends the process by a signal that waited, if one did.
-void leave_output_write();
-// True when a signal is waiting for the output to finish.
-bool signal_waiting();
-
 // Gives the terminal back and ends the process by sig, as if it had not been
 // caught (so that a calling shell sees the signal).
 [[noreturn]] void end_by_signal(int sig);
