@@ -16,6 +16,7 @@ namespace tarvello {
 // Ends the process through services. Verdicts: where the search gets its
 // verdicts (search.hpp), on the kernel find_primes.
 template <class Verdicts, std::derived_from<Services> RunServices>
+    requires VerdictSource<Verdicts, RunServices>
 [[noreturn]] void run_program(int argc, char const* const* argv, wheel::Kernel find_primes, RunServices& services) {
     services.write(messages::banner);
     Arguments const arguments = read_arguments(argc, argv);

@@ -27,19 +27,23 @@ namespace tarvello {
 // which is itself prime and is listed by the small-primes phase.
 std::uint32_t raise_even_start(std::uint32_t start);
 
-// Where the passes get the verdict on each candidate, asked in order along
-// one walk: decided ahead on helper threads (verdicts/threaded_verdicts.hpp),
-// or on the run's own thread alone (verdicts/one_thread_verdicts.hpp). A
-// source is made for the walk from its first candidate to its last with
-//   Source(first, last, primes_wanted, find_primes, services),
-// primes_wanted being how many primes the run may still list (nothing for
-// no bound) and find_primes the kernel; ready() is false when the source
-// could not have the memory it needs.
+// What the passes ask of their verdicts: the verdict on each candidate,
+// asked in order along one walk.
 template <class Source>
-concept VerdictSource = requires(Source& source, wheel::Candidate const& c) {
+concept VerdictsInOrder = requires(Source& source, wheel::Candidate const& c) {
     { source.is_prime(c) } -> std::same_as<bool>;
-    { source.ready() } -> std::same_as<bool>;
 };
+
+// Where the passes get them: decided ahead on helper threads
+// (verdicts/threaded_verdicts.hpp), or on the run's own thread alone
+// (verdicts/one_thread_verdicts.hpp). A source is made for a walk on the
+// run's services; has_memory() is false when it could not have the memory
+// it needs.
+template <class Source, class RunServices>
+concept VerdictSource = VerdictsInOrder<Source> && std::constructible_from<Source, wheel::Walk const&, RunServices&> &&
+                        requires(Source const& source) {
+                            { source.has_memory() } -> std::same_as<bool>;
+                        };
 
 // The passes, one per candidate, over at most count candidates from
 // candidate, until a stop rule or the top of the range; last is the ending
@@ -48,7 +52,7 @@ concept VerdictSource = requires(Source& source, wheel::Candidate const& c) {
 // the run. Everything the loop changes is a local of the caller's, taken
 // by reference into this inlined template and nowhere else, so it stays in
 // registers across the services.
-template <VerdictSource Verdicts, PassServices Passes>
+template <VerdictsInOrder Verdicts, PassServices Passes>
 bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32_t count_bound, std::uint32_t last,
                      std::uint32_t& listed, Verdicts& verdicts, Passes& passes) {
     AscendingFields fields;
@@ -67,7 +71,7 @@ bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32
 }
 
 // The passes over the whole walk, each candidate one pass.
-template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
+template <VerdictsInOrder Verdicts, std::derived_from<Services> RunServices>
 void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last, std::uint32_t listed,
                 Verdicts& verdicts, RunServices& services) {
     auto passes = services_for_passes(services);
@@ -96,7 +100,7 @@ inline std::size_t list_block_fields(wheel::Candidate const& first, bool const* 
 // verdicts/lookahead.hpp): block k holds the walk's candidates from
 // k * block_size on.
 template <class Source>
-concept ListsBlocks = VerdictSource<Source> && requires(Source& source, std::uint64_t block) {
+concept ListsBlocks = VerdictsInOrder<Source> && requires(Source& source, std::uint64_t block) {
     { Source::block_size } -> std::convertible_to<std::size_t>;
     { source.blocks() } -> std::same_as<std::uint64_t>;
     { source.listed_block(block).text } -> std::convertible_to<std::string_view>;
@@ -132,7 +136,8 @@ void run_block_passes(wheel::Candidate candidate, std::uint32_t const count_boun
 
 // Lists primes from the start value until the count bound, the ending value,
 // a keystroke or the top of the 32-bit range ends the run, then reports.
-template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
+template <class Verdicts, std::derived_from<Services> RunServices>
+    requires VerdictSource<Verdicts, RunServices>
 [[noreturn]] void run_search(Request request, wheel::Kernel find_primes, RunServices& services) {
     std::uint32_t listed = 0;
     request.start = raise_even_start(request.start);
@@ -152,15 +157,8 @@ template <VerdictSource Verdicts, std::derived_from<Services> RunServices>
     std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
     std::optional<std::uint32_t> const primes_wanted =
         request.count_bound == no_count_bound ? std::nullopt : std::optional(request.count_bound - listed);
-    auto const make_verdicts = [&] {
-        if constexpr (ListsBlocks<Verdicts>) {
-            return Verdicts(*placed, last, primes_wanted, find_primes, services, list_block_fields);
-        } else {
-            return Verdicts(*placed, last, primes_wanted, find_primes, services);
-        }
-    };
-    Verdicts verdicts = make_verdicts();
-    if (!verdicts.ready()) services.fail(messages::no_memory);
+    Verdicts verdicts(wheel::Walk{*placed, last, primes_wanted, find_primes, list_block_fields}, services);
+    if (!verdicts.has_memory()) services.fail(messages::no_memory);
     if constexpr (ListsBlocks<Verdicts>) {
         run_block_passes(*placed, request.count_bound, last, listed, verdicts, services);
     } else {

@@ -2,27 +2,8 @@
 #include "verdicts/helper_policy.hpp"
 
 #include <algorithm>
-#include <cmath>
-
-#include "verdicts/lookahead.hpp"
 
 namespace tarvello::verdicts {
-
-// Near x, one integer in ln x is prime on average, and from 17 up the
-// primes are a little denser than that (x / ln x < pi(x)). So k primes from
-// x0 take about k ln x integers, x the end of the stretch, which lies below
-// x0 + k ln 2^32 on average; a wheel number stands for modulus /
-// spokes_per_turn integers. A fiftieth and a block more cover the gaps
-// between primes, which below 2^32 are under 400. An estimate that falls
-// short costs speed only: past it, helpers still work a batch ahead of the
-// pass.
-std::uint64_t likely_walk_for_primes(wheel::Candidate const& first, std::uint64_t primes) {
-    double const top = std::log(4294967296.0);
-    double const end = std::min(4294967296.0, first.value + static_cast<double>(primes) * top);
-    double const integers = static_cast<double>(primes) * std::log(std::max(end, 17.0));
-    double const candidates = integers * wheel::spokes_per_turn / wheel::modulus;
-    return static_cast<std::uint64_t>(candidates * 1.02) + block_size;
-}
 
 HelperPolicy::HelperPolicy(std::uint64_t ring_size, bool blocks_come_listed)
     : ring_size_(ring_size), blocks_come_listed_(blocks_come_listed), batch_(ring_size / 2) {}

@@ -9,14 +9,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "wheel/wheel.hpp"
-
 namespace tarvello::verdicts {
-
-// About how many candidates from first hold the given number of primes,
-// with room to spare: where a count of primes ends the walk, how far ahead
-// verdicts are worth deciding.
-std::uint64_t likely_walk_for_primes(wheel::Candidate const& first, std::uint64_t primes);
 
 class HelperPolicy {
 public:

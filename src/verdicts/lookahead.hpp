@@ -35,11 +35,7 @@ inline constexpr std::size_t block_size = 2048;
 // signals, say): nothing when the system will not have one more.
 using StartThread = std::function<std::optional<std::thread>(std::function<void()>)>;
 
-// How a block's text is written, on whichever thread decides the block: the
-// fields of the primes among the count candidates from first, by their
-// verdicts, into text, which has room for a field a candidate; the bytes
-// written.
-using ListBlock = std::size_t (*)(Candidate const& first, bool const* verdicts, std::size_t count, char* text);
+using wheel::ListBlock;
 
 // A block's listing: its fields' text, and how many primes they are.
 struct ListedBlock {

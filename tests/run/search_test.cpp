@@ -10,7 +10,7 @@
 #include "support/recording_services.hpp"
 #include "support/run_cases.hpp"
 #include "support/sieve.hpp"
-#include "verdicts/lookahead.hpp"
+#include "verdicts/threaded_verdicts.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::testing {
@@ -127,7 +127,7 @@ std::uint32_t value_at(std::uint32_t start, std::uint64_t index) {
     return wheel::advance(*wheel::place(start), index, 4'294'967'295u)->value;
 }
 
-constexpr std::uint64_t block = verdicts::block_size;
+constexpr std::uint64_t block = verdicts::ThreadedVerdicts::block_size;
 
 // Past the first block, whole blocks come listed, and the run looks for a
 // key after each: a key seen there ends the run after the block, with every

@@ -1,5 +1,5 @@
-// How far ahead helpers work for a count of primes.
-#include "verdicts/helper_policy.hpp"
+// How far a walk goes for a count of primes.
+#include "wheel/prime_density.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,15 @@
 #include <cstdint>
 
 #include "support/sieve.hpp"
-#include "verdicts/lookahead.hpp"
 #include "wheel/wheel.hpp"
 
-namespace tarvello::verdicts {
+namespace tarvello::wheel {
 namespace {
 
-using wheel::place;
-using wheel::step;
-
-// A count of primes bounds how far ahead helpers go: never short of the
-// walk that the count takes, and little over it (the most at the bottom,
-// where the primes are densest).
-TEST(HelperPolicy, ALikelyWalkHoldsItsPrimesWithLittleToSpare) {
+// A likely walk is never short of the walk that the count of primes takes,
+// and little over it (the most at the bottom, where the primes are
+// densest).
+TEST(PrimeDensity, ALikelyWalkHoldsItsPrimesWithLittleToSpare) {
     struct Case {
         std::uint32_t from;
         std::uint64_t primes;
@@ -42,9 +38,9 @@ TEST(HelperPolicy, ALikelyWalkHoldsItsPrimesWithLittleToSpare) {
         }
         std::uint64_t const likely = likely_walk_for_primes(first, walk.primes);
         EXPECT_GE(likely, steps) << walk.primes << " primes from " << walk.from;
-        EXPECT_LE(likely, (steps + block_size) * 5 / 4) << walk.primes << " primes from " << walk.from;
+        EXPECT_LE(likely, (steps + likely_walk_slack) * 5 / 4) << walk.primes << " primes from " << walk.from;
     }
 }
 
 }  // namespace
-}  // namespace tarvello::verdicts
+}  // namespace tarvello::wheel
