@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "wheel/divisors.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
@@ -34,7 +33,7 @@ void run(benchmark::State& state, Kernel kernel, bool primes_only) {
     auto const values = candidates(start, max_batch, primes_only);
     auto const verdicts = std::make_unique<bool[]>(values.size());
     std::size_t checks = 0;
-    for (std::uint32_t n : values) checks += trial_divisors_upto(integer_square_root(n));
+    for (std::uint32_t n : values) checks += trial_divisors_for(n);
     for (auto _ : state) {
         mark_primes(kernel, values.data(), values.size(), verdicts.get());
         benchmark::DoNotOptimize(verdicts.get());

@@ -8,7 +8,7 @@ target_link_libraries(tarvello_dos_runtime PRIVATE tarvello_platform tarvello_wa
 set(tarvello_com_script ${PROJECT_SOURCE_DIR}/src/platform/dos/com.ld)
 add_executable(tarvello_dos src/app/main_without_threads.cpp)
 tarvello_in_layer(tarvello_dos app)
-target_link_libraries(tarvello_dos PRIVATE tarvello_dos_runtime tarvello_run tarvello_platform tarvello_warnings)
+target_link_libraries(tarvello_dos PRIVATE tarvello_dos_runtime tarvello_warnings)
 target_link_options(tarvello_dos PRIVATE -T ${tarvello_com_script} -Wl,-Map,${PROJECT_BINARY_DIR}/TARVELLO.MAP)
 set_target_properties(tarvello_dos PROPERTIES SUFFIX .elf LINK_DEPENDS ${tarvello_com_script})
 find_program(TARVELLO_OBJCOPY objcopy REQUIRED)

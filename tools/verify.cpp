@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 #include "run/settings.hpp"
 #include "services/threaded_services.hpp"
-#include "verdicts/lookahead.hpp"
+#include "verdicts/threaded_verdicts.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 
@@ -90,9 +90,16 @@ void check_verdicts(tarvello::wheel::Kernel kernel, std::uint64_t from, std::uin
         // Wheel numbers get the search's verdicts, decided ahead in blocks;
         // every other value the test of one value.
         auto walk = tarvello::wheel::place(static_cast<std::uint32_t>(lo));
-        std::optional<tarvello::verdicts::Lookahead> verdicts;
+        std::optional<tarvello::verdicts::ThreadedVerdicts> verdicts;
         if (walk && walk->value <= hi) {
-            verdicts.emplace(*walk, static_cast<std::uint32_t>(hi), kernel, 1, nullptr);
+            // One thread: the workers share the range among themselves.
+            tarvello::HelperThreads no_helpers;
+            verdicts.emplace(tarvello::wheel::Walk{*walk, static_cast<std::uint32_t>(hi), std::nullopt, kernel, nullptr},
+                             no_helpers);
+            if (!verdicts->has_memory()) {
+                std::fprintf(stderr, "tarvello-verify: not enough memory\n");
+                std::exit(1);
+            }
         }
         for (std::uint64_t n = lo; n <= hi; ++n) {
             bool verdict = false;

@@ -16,14 +16,14 @@ namespace tarvello::platform {
 using PlatformServices = DosServices;
 }
 #elif defined(TARVELLO_PLATFORM_WINDOWS)
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 #include "platform/windows/windows_services.hpp"
 namespace tarvello::platform {
 using PlatformServices = WindowsServices;
 }
 #elif defined(TARVELLO_PLATFORM_POSIX)
 #include "platform/posix/posix_services.hpp"
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 namespace tarvello::platform {
 using PlatformServices = PosixServices;
 }

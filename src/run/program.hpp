@@ -5,9 +5,9 @@
 #include <concepts>
 #include <variant>
 
-#include "run/command_line.hpp"
+#include "run/internal/command_line.hpp"
+#include "run/internal/search.hpp"
 #include "run/messages.hpp"
-#include "run/search.hpp"
 #include "services/services.hpp"
 #include "wheel/kernels/kernels.hpp"
 

@@ -24,8 +24,12 @@ inline std::optional<std::thread> start_thread_if_possible(std::function<void()>
     }
 }
 
-class ThreadedServices : public Services {
+// The helper threads a run may have, to decide verdicts ahead of it. As it
+// stands, none: one thread, the run's own.
+class HelperThreads {
 public:
+    virtual ~HelperThreads() = default;
+
     // How many threads the run may use to decide verdicts ahead, its own
     // included; 1 for none besides.
     virtual unsigned threads() { return 1; }
@@ -37,9 +41,8 @@ public:
     virtual std::optional<std::thread> start_thread(std::function<void()> work) {
         return start_thread_if_possible(std::move(work));
     }
-
-protected:
-    ~ThreadedServices() = default;
 };
+
+class ThreadedServices : public Services, public HelperThreads {};
 
 }  // namespace tarvello

@@ -2,7 +2,7 @@
 // (batched_verdicts.hpp): for a platform without threads or a heap.
 #pragma once
 
-#include "verdicts/batched_verdicts.hpp"
+#include "verdicts/internal/batched_verdicts.hpp"
 #include "wheel/kernels/kernels.hpp"
 #include "wheel/wheel.hpp"
 

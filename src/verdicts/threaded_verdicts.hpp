@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "services/threaded_services.hpp"
-#include "verdicts/lookahead.hpp"
+#include "verdicts/internal/lookahead.hpp"
 #include "wheel/prime_density.hpp"
 #include "wheel/wheel.hpp"
 
@@ -18,17 +18,16 @@ namespace tarvello::verdicts {
 
 class ThreadedVerdicts {
 public:
-    // The verdicts on the walk, on as many threads as the services give the
-    // run; each block is listed where it is decided too, for listed_block.
-    template <std::derived_from<ThreadedServices> RunServices>
-    ThreadedVerdicts(wheel::Walk const& walk, RunServices& services) {
+    // The verdicts on the walk, on as many threads as the run's helpers
+    // allow; each block is listed where it is decided too, for listed_block.
+    ThreadedVerdicts(wheel::Walk const& walk, HelperThreads& helpers) {
         try {
             std::uint64_t const likely_length = walk.primes_wanted
                                                     ? wheel::likely_walk_for_primes(walk.first, *walk.primes_wanted)
                                                     : std::numeric_limits<std::uint64_t>::max();
             verdicts_.emplace(
-                walk.first, walk.last, walk.find_primes, services.threads(),
-                [&services](std::function<void()> work) { return services.start_thread(std::move(work)); }, likely_length,
+                walk.first, walk.last, walk.find_primes, helpers.threads(),
+                [&helpers](std::function<void()> work) { return helpers.start_thread(std::move(work)); }, likely_length,
                 walk.list_block);
         } catch (std::bad_alloc const&) {
             verdicts_.reset();

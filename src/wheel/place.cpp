@@ -2,7 +2,7 @@
 // a walk without stepping to them.
 #include <algorithm>
 
-#include "wheel/spoke_values.hpp"
+#include "wheel/internal/spoke_values.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "wheel/residues.hpp"
+#include "wheel/internal/divisors.hpp"
+#include "wheel/internal/integer_square_root.hpp"
+#include "wheel/internal/residues.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::wheel {
@@ -22,6 +24,8 @@ bool fits_batch(std::uint32_t first, std::uint32_t next) {
 }
 
 }  // namespace
+
+std::size_t trial_divisors_for(std::uint32_t n) { return trial_divisors_upto(integer_square_root(n)); }
 
 bool is_prime(Kernel find_primes, std::uint32_t n) {
     if (n < first_spoke) return prime_below_wheel(n);

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "wheel/gaps.hpp"
-#include "wheel/integer_square_root.hpp"
 #include "wheel/kernels/kernels.hpp"
 
 namespace tarvello::wheel {
@@ -68,6 +67,10 @@ void list_walk(Candidate const& c, std::size_t count, std::uint32_t* value);
 // How many candidates a walk from c meets up to last: c itself, if it is not
 // above last, and every wheel number after it up to last.
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last);
+
+// The most trial divisors that the test of n tries: those up to its
+// square root.
+std::size_t trial_divisors_for(std::uint32_t n);
 
 // True when n is prime, for every 32-bit n, on the given kernel.
 bool is_prime(Kernel find_primes, std::uint32_t n);

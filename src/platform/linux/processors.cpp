@@ -7,7 +7,7 @@
 
 #include "platform/linux/cpu_quota.hpp"
 #include "platform/shared/reported_processors.hpp"
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 

@@ -3,7 +3,7 @@
 // affinity mask or a quota.
 
 #include "platform/shared/reported_processors.hpp"
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "platform/shared/reported_processors.hpp"
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/shared/system.hpp"
+#include "platform/system.hpp"
 
 namespace tarvello::platform {
 namespace {

@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "wheel/integer_square_root.hpp"
+#include "wheel/internal/integer_square_root.hpp"
+#include "wheel/internal/runs.hpp"
+#include "wheel/kernels/internal/pack_orders.hpp"
 #include "wheel/kernels/kernels.hpp"
-#include "wheel/kernels/pack_orders.hpp"
-#include "wheel/runs.hpp"
 
 namespace tarvello::wheel {
 

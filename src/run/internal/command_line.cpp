@@ -1,5 +1,5 @@
 // The command line and its messages.
-#include "run/command_line.hpp"
+#include "run/internal/command_line.hpp"
 
 #include "run/messages.hpp"
 #include "run/value.hpp"

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string_view>
 
-#include "run/field.hpp"
+#include "run/internal/field.hpp"
+#include "run/internal/request.hpp"
+#include "run/internal/small_primes.hpp"
 #include "run/messages.hpp"
-#include "run/request.hpp"
-#include "run/small_primes.hpp"
 #include "services/services.hpp"
 #include "wheel/wheel.hpp"
 
@@ -97,7 +97,7 @@ inline std::size_t list_block_fields(wheel::Candidate const& first, bool const* 
 }
 
 // A source that lists whole blocks where it decides them (ListBlock,
-// verdicts/lookahead.hpp): block k holds the walk's candidates from
+// verdicts/threaded_verdicts.hpp): block k holds the walk's candidates from
 // k * block_size on.
 template <class Source>
 concept ListsBlocks = VerdictsInOrder<Source> && requires(Source& source, std::uint64_t block) {

@@ -1,5 +1,5 @@
 // Verdicts decided a batch at a time on the caller's thread.
-#include "verdicts/batched_verdicts.hpp"
+#include "verdicts/internal/batched_verdicts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The fields of single values and of an ascending list, against printf.
-#include "run/field.hpp"
+#include "run/internal/field.hpp"
 
 #include <gtest/gtest.h>
 

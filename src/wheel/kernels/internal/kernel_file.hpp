@@ -6,7 +6,7 @@
 // Then each file follows one pattern:
 //
 //     TARVELLO_TARGET_BEGIN("avx2")        where the kernel has an instruction set
-//     #include "wheel/kernels/sweep.hpp"
+//     #include "wheel/kernels/internal/sweep.hpp"
 //     TARVELLO_DEFINE_KERNEL(find_primes_avx2, "avx2", "avx2")   the function, its row's name, the set
 //     TARVELLO_TARGET_END
 #pragma once
@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "wheel/integer_square_root.hpp"
+#include "wheel/internal/integer_square_root.hpp"
+#include "wheel/internal/runs.hpp"
+#include "wheel/kernels/internal/pack_orders.hpp"
+#include "wheel/kernels/internal/target.hpp"
 #include "wheel/kernels/kernels.hpp"
-#include "wheel/kernels/pack_orders.hpp"
-#include "wheel/kernels/target.hpp"
-#include "wheel/runs.hpp"

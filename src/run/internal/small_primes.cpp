@@ -1,7 +1,7 @@
 // The primes below the wheel.
-#include "run/small_primes.hpp"
+#include "run/internal/small_primes.hpp"
 
-#include "run/field.hpp"
+#include "run/internal/field.hpp"
 #include "wheel/gaps.hpp"
 
 namespace tarvello {

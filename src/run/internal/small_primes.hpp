@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "run/request.hpp"
+#include "run/internal/request.hpp"
 #include "services/services.hpp"
 
 namespace tarvello {

@@ -1,5 +1,5 @@
 // How many helpers a run calls on, and when.
-#include "verdicts/helper_policy.hpp"
+#include "verdicts/internal/helper_policy.hpp"
 
 #include <algorithm>
 

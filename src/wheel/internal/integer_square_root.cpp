@@ -1,5 +1,5 @@
 // The integer square root, a binary digit at a time.
-#include "wheel/integer_square_root.hpp"
+#include "wheel/internal/integer_square_root.hpp"
 
 namespace tarvello::wheel {
 

@@ -1,5 +1,5 @@
 // The primes below the wheel, listed before the wheel's first candidate.
-#include "run/small_primes.hpp"
+#include "run/internal/small_primes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/request.hpp"
+#include "run/internal/request.hpp"
 #include "support/expected_output.hpp"
 #include "support/recording_services.hpp"
 

@@ -1,5 +1,5 @@
 // The integer square root, the bound of trial division.
-#include "wheel/integer_square_root.hpp"
+#include "wheel/internal/integer_square_root.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "support/sieve.hpp"
-#include "wheel/divisors.hpp"
+#include "wheel/internal/divisors.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
 #include "wheel/wheel.hpp"
 

@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "services/field_chars.hpp"
-#include "verdicts/doorbell.hpp"
-#include "verdicts/helper_policy.hpp"
+#include "verdicts/internal/doorbell.hpp"
+#include "verdicts/internal/helper_policy.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello::verdicts {

@@ -34,7 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "wheel/divisors.hpp"
+#include "wheel/internal/divisors.hpp"
 
 namespace tarvello::wheel {
 

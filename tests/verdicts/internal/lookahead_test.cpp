@@ -1,5 +1,5 @@
 // Verdicts decided ahead on helper threads.
-#include "verdicts/lookahead.hpp"
+#include "verdicts/internal/lookahead.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The trial divisors and their inverses.
-#include "wheel/divisors.hpp"
+#include "wheel/internal/divisors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Verdicts decided ahead of the search, on helper threads.
-#include "verdicts/lookahead.hpp"
+#include "verdicts/internal/lookahead.hpp"
 
 #include <algorithm>
 #include <cmath>

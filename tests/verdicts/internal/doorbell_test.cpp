@@ -1,6 +1,6 @@
 // The doorbell where helpers and the pass sleep: a ring wakes one sleeper
 // that no earlier ring is waking, and says when there is none to wake.
-#include "verdicts/doorbell.hpp"
+#include "verdicts/internal/doorbell.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The search run's report, and where it starts.
-#include "run/search.hpp"
+#include "run/internal/search.hpp"
 
 #include <array>
 #include <charconv>
