@@ -48,20 +48,18 @@ void exit_process(int status) {
 
 namespace {
 
-// How standard output is gathered, by what it is.
+// How standard output is gathered, by what it is (doc/performance.md has
+// the measurements behind each choice).
 // - A file takes a large piece in one go, and the disk works while the run
 //   lists the next.
 // - A pipe moves the most bytes a second when it is wide and its writes are
-//   small: 200 MB from a program that wrote nothing else went to wc -c
-//   through a 1 MiB pipe in 72 ms in pieces of 32 KiB, in 100 ms in pieces
-//   of 1 MiB, and in 140 ms through the usual 64 KiB.
+//   small, as its reader then copies out while the writer copies in.
 // - Into anything else (/dev/null, a socket) a large piece buys nothing but
 //   cache misses for the pass that fills it.
 // - A device such as /dev/null takes a write without moving its bytes, so a
-//   block's text is best written by itself, never copied: a quarter of a
-//   microsecond a write, against about one for the copy from the thread
-//   that listed it. A pipe, written so, woke its reader three times as
-//   often, and 17 e 20000000 into wc -c took 15% longer.
+//   block's text is best written by itself, never copied: a write costs
+//   less than the copy from the thread that listed it. A pipe, written so,
+//   wakes its reader for every small write.
 struct Gathered {
     std::size_t piece;
     bool large_texts_apart;

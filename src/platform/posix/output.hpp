@@ -1,8 +1,10 @@
-// Standard output. On a terminal each piece of text is written at once, so a
-// watcher sees every prime the moment it is found. Elsewhere (a file, a
-// pipe) text is gathered into larger writes (platform/gathering.hpp); none
-// of it waits long, and all of it is out before the process exits or a
-// signal ends it.
+// Standard output. On a terminal each text is written as it comes. Elsewhere
+// (a file, a pipe) text is gathered into larger writes
+// (platform/shared/gathering.hpp); none of it waits long, and all of it is
+// out before the process exits or a signal ends it. A failed write of
+// write_output or flush_output (platform/shared/output.hpp) ends the
+// process: a reader that went away ends it quietly by SIGPIPE; any other
+// error is named on standard error and the status is 1.
 #pragma once
 
 #include <sys/types.h>
@@ -20,9 +22,7 @@ namespace tarvello::platform {
 // be looked at). Before any other call.
 mode_t start_output(int fd);
 
-// A failed write of write_output or flush_output (output.hpp) ends the
-// process: a reader that went away ends it quietly by SIGPIPE; any other
-// error is named on standard error and the status is 1.
+// Writes out gathered text that has waited too long (gathering.hpp).
 void flush_stale_output();
 
 using GatheredOutputFields = GatheredFields<gathered_output, write_output>;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "run/internal/field.hpp"
+#include "run/internal/report.hpp"
 #include "run/internal/request.hpp"
 #include "run/internal/small_primes.hpp"
 #include "run/messages.hpp"
@@ -19,13 +20,9 @@
 
 namespace tarvello {
 
-// Writes the closing report, the ticks elapsed since start_ticks, and ends
-// the process with status 0.
-[[noreturn]] void report_and_exit(std::uint32_t start_ticks, Services& services);
-
 // Odd starts stay; an even one moves up to the next odd number, except 2,
 // which is itself prime and is listed by the small-primes phase.
-std::uint32_t raise_even_start(std::uint32_t start);
+constexpr std::uint32_t raise_even_start(std::uint32_t start) { return start % 2 == 0 && start != 2 ? start + 1 : start; }
 
 // What the passes ask of their verdicts: the verdict on each candidate,
 // asked in order along one walk.

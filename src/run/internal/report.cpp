@@ -1,5 +1,5 @@
-// The search run's report, and where it starts.
-#include "run/internal/search.hpp"
+// The search's closing report.
+#include "run/internal/report.hpp"
 
 #include <array>
 #include <charconv>
@@ -8,8 +8,6 @@
 #include "services/exit_status.hpp"
 
 namespace tarvello {
-
-std::uint32_t raise_even_start(std::uint32_t start) { return start % 2 == 0 && start != 2 ? start + 1 : start; }
 
 void report_and_exit(std::uint32_t start_ticks, Services& services) {
     // Unsigned subtraction gives the whole elapsed count even if the readings
