@@ -13,5 +13,9 @@ set +e
 status=${PIPESTATUS[0]}
 set -e
 [ "$status" = 1 ] || { echo "FAIL: status $status, not 1"; exit 1; }
-[ ! -s "$errors" ] || { echo "FAIL: standard error says: $(cat "$errors")"; exit 1; }
+# Wine's own client may complain as the process ends under it ("wine client
+# error:518: sendmsg: Socket operation on non-socket", about one run in 30):
+# that is wine's line, not the program's, which must write nothing.
+program_errors=$(grep -v '^wine client error:[0-9]*: ' "$errors" || true)
+[ -z "$program_errors" ] || { echo "FAIL: standard error says: $program_errors"; exit 1; }
 echo "the reader went away: status 1, nothing on standard error"
