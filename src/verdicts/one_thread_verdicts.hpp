@@ -11,8 +11,8 @@ namespace tarvello::verdicts {
 class OneThreadVerdicts {
 public:
     // The verdicts on the walk. Neither a count of primes nor listing
-    // matters here, as nothing is decided ahead of the pass but its own
-    // batch, and the pass lists every candidate itself.
+    // matters here, as nothing is decided ahead of the lister but its own
+    // batch, and the lister lists every candidate itself.
     template <class RunServices>
     OneThreadVerdicts(wheel::Walk const& walk, RunServices& /*services*/)
         : verdicts_(walk.first, walk.last, walk.find_primes) {}

@@ -1,6 +1,6 @@
 // Verdicts on one walk, decided on the caller's own thread a batch at a time
 // as the walk reaches it: for a platform without threads or a heap, as all
-// that it needs is in the object. The pass asks for them in order.
+// that it needs is in the object. The lister asks for them in order.
 #pragma once
 
 #include <array>

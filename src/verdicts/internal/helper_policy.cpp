@@ -16,13 +16,13 @@ void HelperPolicy::first_block_decided(Clock::time_point began, Clock::time_poin
 // A wake-up costs microseconds on both sides, and a helper away from its
 // caches for a while decides its first block more slowly: a batch is
 // enough blocks for about this long, and at most half the ring, so that
-// the rest can be decided while the pass reads it.
+// the rest can be decided while the lister reads it.
 constexpr auto work_for_a_wake_up = std::chrono::microseconds(200);
 
 std::uint64_t HelperPolicy::helpers_to_start(std::uint64_t most) {
     auto const blocks = work_for_a_wake_up / std::max(first_block_deciding_, Clock::duration{1});
     batch_ = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(blocks) + 1, 1, ring_size_ / 2);
-    // Copying a block's text (at most 32 KiB) takes the pass a microsecond
+    // Copying a block's text (at most 32 KiB) takes the lister a microsecond
     // or two; deciding the block takes about ten from the bottom of the
     // range, and a hundred near its top. The first block's listing,
     // candidate by candidate and the first into the output's memory, says

@@ -10,11 +10,11 @@ namespace tarvello::verdicts {
 
 namespace {
 
-// Enough blocks ahead to keep every helper busy while the pass takes one,
+// Enough blocks ahead to keep every helper busy while the lister takes one,
 // few enough that the work ahead is a few milliseconds at most.
 constexpr std::size_t slots_per_thread = 4;
 
-// Two batches at least: one to be decided while the pass reads the other.
+// Two batches at least: one to be decided while the lister reads the other.
 constexpr std::size_t min_slots = 16;
 
 // However many threads there are: 128 slots keep 32 processors busy. No
@@ -54,7 +54,7 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel f
       block_start_(first.position - static_cast<std::uint32_t>(block_size)),
       likely_blocks_(blocks_for(std::min(likely_length, length_))),
       policy_(slot_count(threads_), list_block != nullptr),
-      pass_workspace_(std::make_unique_for_overwrite<BlockWorkspace>()) {
+      lister_workspace_(std::make_unique_for_overwrite<BlockWorkspace>()) {
     if (threads_ > 1) {
         try {
             handover_ = std::make_unique<Handover>(slot_count(threads_), list_block_ != nullptr);
@@ -68,7 +68,7 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel f
 }
 
 Lookahead::~Lookahead() {
-    handover_->pass_block = stop;
+    handover_->listing_block = stop;
     handover_->work_ahead.ring_all();
     for (unsigned i = 0; i < helpers_.started; ++i) helpers_.threads[i].join();
 }
@@ -83,16 +83,16 @@ unsigned Lookahead::most_helpers() const {
     return static_cast<unsigned>(std::min<std::size_t>(threads_ - 1, handover_->ring.size - 1));
 }
 
-// Three paths, and who sets the slot's ready mark on each: the pass claims
+// Three paths, and who sets the slot's ready mark on each: the lister claims
 // the block itself and decides it (no mark: nobody else reads it); a helper
-// has claimed it and the pass waits for the mark the helper sets; or,
-// meanwhile, the pass decides later unclaimed blocks (decide_ahead), and
+// has claimed it and the lister waits for the mark the helper sets; or,
+// meanwhile, the lister decides later unclaimed blocks (decide_ahead), and
 // sets their marks as a helper would.
 void Lookahead::take(std::uint64_t block) {
     Handover& h = *handover_;
     std::size_t const slot = block % h.ring.size;
     bool const helped = threads_ > 1;
-    h.pass_block = block;
+    h.listing_block = block;
     // Not on the first block: a walk that one block finishes needs no help.
     if (helped && block == 1) start_first_helpers();
     if (helped && block > 1) wake_helpers();
@@ -101,11 +101,11 @@ void Lookahead::take(std::uint64_t block) {
     if (h.next_block.compare_exchange_strong(unclaimed, block + 1)) {
         if (helped && block > 1) call_helper();
         Clock::time_point const began = block == 0 ? Clock::now() : Clock::time_point{};
-        decide(block, *pass_workspace_);
+        decide(block, *lister_workspace_);
         if (block == 0) policy_.first_block_decided(began, Clock::now());
     } else if (ready != block + 1) {
         call_helper();
-        // A helper is deciding it: the pass, rather than wait, decides
+        // A helper is deciding it: the lister, rather than wait, decides
         // later blocks nobody has claimed while there is room for them.
         while (ready != block + 1 && decide_ahead(block)) {
         }
@@ -122,23 +122,23 @@ bool Lookahead::decide_ahead(std::uint64_t block) {
     std::uint64_t later = h.next_block;
     if (later >= claim_end(block)) return false;
     if (!h.next_block.compare_exchange_strong(later, later + 1)) return true;
-    decide(later, *pass_workspace_);
+    decide(later, *lister_workspace_);
     h.ring.ready[later % h.ring.size] = later + 1;
     return true;
 }
 
-std::uint64_t Lookahead::claim_end(std::uint64_t pass) const {
-    std::uint64_t const likely_end = std::max(likely_blocks_, pass + 1 + policy_.batch());
-    return std::min({pass + handover_->ring.size, blocks_, likely_end});
+std::uint64_t Lookahead::claim_end(std::uint64_t listing) const {
+    std::uint64_t const likely_end = std::max(likely_blocks_, listing + 1 + policy_.batch());
+    return std::min({listing + handover_->ring.size, blocks_, likely_end});
 }
 
 std::uint64_t Lookahead::unclaimed_ahead() const {
     Handover const& h = *handover_;
-    std::uint64_t const pass = h.pass_block;
-    if (pass == stop) return 0;
-    // The pass's own block it claims itself if nobody has.
-    std::uint64_t const first = std::max(h.next_block.load(), pass + 1);
-    std::uint64_t const end = claim_end(pass);
+    std::uint64_t const listing = h.listing_block;
+    if (listing == stop) return 0;
+    // The lister's own block it claims itself if nobody has.
+    std::uint64_t const first = std::max(h.next_block.load(), listing + 1);
+    std::uint64_t const end = claim_end(listing);
     return first < end ? end - first : 0;
 }
 
@@ -174,7 +174,7 @@ bool Lookahead::start_helper() {
     ++h.starting;
     std::optional<std::thread> helper = start_thread_([this] { help(); });
     if (!helper) {
-        // The run goes on with the helpers it has; with none, the pass
+        // The run goes on with the helpers it has; with none, the lister
         // decides every block itself.
         --h.starting;
         helpers_.refused = true;
@@ -184,7 +184,7 @@ bool Lookahead::start_helper() {
     return true;
 }
 
-// A pass that keeps pace with its helpers frees a slot every few
+// A lister that keeps pace with its helpers frees a slot every few
 // microseconds; a helper that went to sleep for it would take a wake-up to
 // come back, and a processor that fell idle meanwhile may take a
 // millisecond. So a helper looks for work for a few tens of microseconds
@@ -195,8 +195,8 @@ bool Lookahead::work_comes_soon() const {
     Handover const& h = *handover_;
     Clock::time_point const until = Clock::now() + watch_for_work;
     do {
-        std::uint64_t const pass = h.pass_block;
-        if (pass == stop || h.next_block < claim_end(pass)) return true;
+        std::uint64_t const listing = h.listing_block;
+        if (listing == stop || h.next_block < claim_end(listing)) return true;
     } while (Clock::now() < until);
     return false;
 }
@@ -208,11 +208,12 @@ void Lookahead::help() {
     for (;;) {
         std::uint64_t block = h.next_block;
         for (;;) {
-            std::uint64_t const pass = h.pass_block;
-            if (pass == stop || block >= blocks_) return;
-            if (block >= claim_end(pass)) {
+            std::uint64_t const listing = h.listing_block;
+            if (listing == stop || block >= blocks_) return;
+            if (block >= claim_end(listing)) {
                 if (!work_comes_soon()) {
-                    h.work_ahead.sleep_until([&] { return h.pass_block == stop || unclaimed_ahead() >= policy_.batch(); });
+                    h.work_ahead.sleep_until(
+                        [&] { return h.listing_block == stop || unclaimed_ahead() >= policy_.batch(); });
                 }
                 block = h.next_block;
             } else if (h.next_block.compare_exchange_weak(block, block + 1)) {
@@ -235,7 +236,7 @@ void Lookahead::decide(std::uint64_t block, BlockWorkspace& workspace) const {
     Candidate const start = *wheel::advance(first_, begin, last_);
     wheel::list_walk(start, count, workspace.candidate.data());
     wheel::mark_primes(find_primes_, workspace.candidate.data(), count, verdicts, workspace.kernel);
-    // The pass goes through block 0 pass by pass (a key waiting at the
+    // The lister goes through block 0 pass by pass (a key waiting at the
     // start ends the run after its first), so its text would go unread, and
     // it would lengthen the first block that the helper policy times.
     if (list_block_ && block != 0)

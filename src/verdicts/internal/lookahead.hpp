@@ -1,9 +1,10 @@
 // Verdicts decided ahead of the search. A run's candidates follow from its
 // first one alone, so helper threads can test blocks of them before the
-// pass reaches them; the pass takes the verdicts in order, and decides a
-// block itself when no helper has claimed it. Helpers are started and woken
-// only as the pass falls short of verdicts or blocks ahead lie unclaimed: a
-// run whose pass is the slower side keeps few of them busy, and a helper
+// lister (the run's own thread, whose passes list the candidates) reaches
+// them; the lister takes the verdicts in order, and decides a block itself
+// when no helper has claimed it. Helpers are started and woken
+// only as the lister falls short of verdicts or blocks ahead lie unclaimed: a
+// run whose lister is the slower side keeps few of them busy, and a helper
 // with nothing to do sleeps, using no processor time.
 #pragma once
 
@@ -47,9 +48,9 @@ class Lookahead {
 public:
     // The verdicts on the walk from first up to last, decided by find_primes
     // on at most threads threads in all, the caller's own included: with 1,
-    // no thread is started. The pass will likely stop within likely_length
+    // no thread is started. The lister will likely stop within likely_length
     // candidates (a count of primes ends it, say), and helpers go no further
-    // ahead of that than a batch ahead of the pass. Where the memory for
+    // ahead of that than a batch ahead of the lister. Where the memory for
     // blocks ahead cannot be had, the run takes what one thread needs; where
     // even that cannot be had, this throws std::bad_alloc. With list_block,
     // each block's text is written where the block is decided, for
@@ -61,7 +62,7 @@ public:
     Lookahead(Lookahead const&) = delete;
     Lookahead& operator=(Lookahead const&) = delete;
 
-    // The verdict on c, a candidate of the walk not above last; the pass
+    // The verdict on c, a candidate of the walk not above last; the lister
     // asks for them in order.
     bool is_prime(Candidate const& c) {
         // Unsigned: a candidate below the block's start is far above its end.
@@ -77,8 +78,8 @@ public:
     std::uint64_t blocks() const { return blocks_; }
 
     // Block block's listing, with list_block, from block 1 on (block 0 is
-    // not listed): the pass asks for the blocks in order, and may then ask
-    // is_prime of the block's candidates too. The text stays until the pass
+    // not listed): the lister asks for the blocks in order, and may then ask
+    // is_prime of the block's candidates too. The text stays until the lister
     // asks for a later block.
     ListedBlock listed_block(std::uint64_t block) {
         assert(block != 0);
@@ -102,7 +103,7 @@ public:
 private:
     using Clock = HelperPolicy::Clock;
 
-    // A byte a verdict, which the pass reads with one load.
+    // A byte a verdict, which the lister reads with one load.
     using Verdicts = std::array<bool, block_size>;
 
     // Where a thread decides blocks, about 41 KiB: a block's candidates and
@@ -129,24 +130,24 @@ private:
         std::unique_ptr<BlockText[]> texts;
     };
 
-    // What the pass and the helpers share, and all that they share. Block k
+    // What the lister and the helpers share, and all that they share. Block k
     // lives in slot k % ring.size. A block's slot belongs to the thread
     // that claimed it (moved next_block from k to k + 1) until that thread
-    // sets the slot's ready to k + 1; then to the pass, until the pass moves
-    // to a later block. A thread claims block k only while k < pass_block +
-    // ring.size, so no slot is written while the pass reads it.
+    // sets the slot's ready to k + 1; then to the lister, until the lister moves
+    // to a later block. A thread claims block k only while k < listing_block +
+    // ring.size, so no slot is written while the lister reads it.
     //
-    // Each time the pass finds its own block not yet decided, it calls one
+    // Each time the lister finds its own block not yet decided, it calls one
     // more helper (wakes a sleeping one, or starts one), as the policy says.
     // A helper that finds no block to claim watches a moment for one, then
-    // sleeps; the pass wakes one for each batch of blocks (a fraction of a
+    // sleeps; the lister wakes one for each batch of blocks (a fraction of a
     // millisecond of work) that lies unclaimed ahead.
     struct Handover {
         Handover(std::size_t slot_count, bool listed) : ring(slot_count, listed) {}
-        std::atomic<std::uint64_t> next_block{0};  // the first block nobody has claimed
-        std::atomic<std::uint64_t> pass_block{0};  // the block the pass reads; all ones to stop
+        std::atomic<std::uint64_t> next_block{0};     // the first block nobody has claimed
+        std::atomic<std::uint64_t> listing_block{0};  // the block the lister reads; all ones to stop
         Ring ring;
-        Doorbell block_ready;               // the pass sleeps here
+        Doorbell block_ready;               // the lister sleeps here
         Doorbell work_ahead;                // helpers sleep here
         std::atomic<unsigned> starting{0};  // helpers started, not yet at work
     };
@@ -155,13 +156,13 @@ private:
     // Decides the first block nobody has claimed, if it has room ahead of
     // block; false when there is none to decide.
     bool decide_ahead(std::uint64_t block);
-    // One past the last block that may be claimed while the pass reads
-    // block pass: in the ring, in the walk, and not past the likely end by
+    // One past the last block that may be claimed while the lister reads
+    // block listing: in the ring, in the walk, and not past the likely end by
     // more than a batch.
-    std::uint64_t claim_end(std::uint64_t pass) const;
-    // The blocks that helpers may claim now, after the pass's own.
+    std::uint64_t claim_end(std::uint64_t listing) const;
+    // The blocks that helpers may claim now, after the lister's own.
     std::uint64_t unclaimed_ahead() const;
-    // On the pass's thread only.
+    // Called by the lister only.
     unsigned most_helpers() const;
     void start_first_helpers();
     void wake_helpers();
@@ -175,7 +176,7 @@ private:
     // Decides block into its slot, and lists it there too with list_block.
     void decide(std::uint64_t block, BlockWorkspace& workspace) const;
 
-    // The helper threads, which the pass's thread alone starts and ends.
+    // The helper threads, which the lister alone starts and ends.
     struct Helpers {
         std::unique_ptr<std::thread[]> threads;
         unsigned started = 0;
@@ -198,10 +199,10 @@ private:
     bool const* verdicts_ = nullptr;
     std::unique_ptr<Handover> handover_;
     std::uint64_t const likely_blocks_;
-    // Its batch is fixed on the pass's thread before any helper starts, and
-    // then only read; the rest of it is the pass's alone.
+    // Its batch is fixed on the lister before any helper starts, and
+    // then only read; the rest of it is the lister's alone.
     HelperPolicy policy_;
-    std::unique_ptr<BlockWorkspace> pass_workspace_;
+    std::unique_ptr<BlockWorkspace> lister_workspace_;
     Helpers helpers_;
     BeforeDeciding before_deciding_;
 };

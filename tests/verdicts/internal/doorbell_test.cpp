@@ -1,4 +1,4 @@
-// The doorbell where helpers and the pass sleep: a ring wakes one sleeper
+// The doorbell where helpers and the lister sleep: a ring wakes one sleeper
 // that no earlier ring is waking, and says when there is none to wake.
 #include "verdicts/internal/doorbell.hpp"
 

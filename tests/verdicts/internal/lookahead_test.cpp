@@ -63,8 +63,8 @@ TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
     EXPECT_EQ(walk_length(first, end.value), 3 * block_size);
 }
 
-// A pass that stops early leaves helpers working ahead; they stop with it.
-// Near 2^32 a helper's block takes longer than the pass's, so the second
+// A lister that stops early leaves helpers working ahead; they stop with it.
+// Near 2^32 a helper's block takes longer than the lister's, so the second
 // block has helpers started, one after another, up to as many as a batch
 // ahead keeps busy.
 TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
@@ -97,7 +97,7 @@ struct RefusingStarts {
     }
 };
 
-// Near 2^32 a block takes a helper far longer than the pass takes to list
+// Near 2^32 a block takes a helper far longer than the lister takes to list
 // it, so the run asks for every helper it may have; those the system
 // refuses, it goes on without, and the verdicts stay right.
 TEST(Lookahead, GoesOnWithTheHelpersThatStarted) {
@@ -118,7 +118,7 @@ TEST(Lookahead, GoesOnWithTheHelpersThatStarted) {
     }
 }
 
-// Walks of a few blocks, where the pass meets blocks that a helper is still
+// Walks of a few blocks, where the lister meets blocks that a helper is still
 // deciding: it must wait for them rather than decide them too, in the same
 // slot. Repeated, since whether the two meet depends on timing.
 TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
@@ -143,11 +143,11 @@ TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
 using testing::this_thread_id;
 using testing::thread_state;
 
-// The pass comes to a block that its helper has claimed and is still
+// The lister comes to a block that its helper has claimed and is still
 // deciding: it must wait for the helper's verdicts, neither deciding the
 // block itself too nor reading its slot before they are there. The schedule
 // is forced, so that every run meets it: the one helper is started holding
-// block 1, claimed before the pass could, and is let go only once the pass
+// block 1, claimed before the lister could, and is let go only once the lister
 // has decided what it may ahead and sleeps, waiting for it.
 TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
     using namespace std::chrono_literals;
@@ -155,30 +155,30 @@ TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
     auto const first = *place(from);
     auto const last = *advance(first, 6 * block_size - 1, 4'294'967'295u);
     auto const primes = testing::sieve_window(from, std::uint64_t{last.value} + 1);
-    pid_t const pass = this_thread_id();
+    pid_t const lister = this_thread_id();
 
     std::mutex mutex;
     std::condition_variable changed;
     bool helper_holds_block = false;
-    bool pass_goes_on = false;
+    bool lister_goes_on = false;
     std::map<std::uint64_t, int> times_decided;
     auto const before_deciding = [&](std::uint64_t block) {
         std::unique_lock lock(mutex);
         ++times_decided[block];
-        if (this_thread_id() == pass || block != 1) return;
+        if (this_thread_id() == lister || block != 1) return;
         helper_holds_block = true;
         changed.notify_all();
-        changed.wait(lock, [&] { return pass_goes_on; });
+        changed.wait(lock, [&] { return lister_goes_on; });
         lock.unlock();
-        // A pass that never waits would hold it for ever: a few seconds.
+        // A lister that never waits would hold it for ever: a few seconds.
         auto const give_up = std::chrono::steady_clock::now() + 5s;
-        while (thread_state(pass) != 'S' && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+        while (thread_state(lister) != 'S' && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
     };
     auto const start_thread = [&](std::function<void()> work) -> std::optional<std::thread> {
         std::thread helper(std::move(work));
         std::unique_lock lock(mutex);
         EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return helper_holds_block; })) << "the helper claimed no block";
-        pass_goes_on = true;
+        lister_goes_on = true;
         changed.notify_all();
         return helper;
     };
@@ -194,18 +194,18 @@ TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
     for (std::uint64_t block = 0; block < 6; ++block) EXPECT_EQ(times_decided[block], 1) << "block " << block;
 }
 
-// A helper that has run out of blocks to claim sleeps; once the pass has
+// A helper that has run out of blocks to claim sleeps; once the lister has
 // moved on far enough to free a batch of blocks ahead of it, it is woken
 // again. The walk is likely one block long (as a count of one prime would
-// make it), so that helpers stay within a batch of the pass.
+// make it), so that helpers stay within a batch of the lister.
 TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
     auto const first = *place(4'000'000'000u);
-    pid_t const pass = this_thread_id();
+    pid_t const lister = this_thread_id();
     std::atomic<pid_t> helper{0};
     auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
     Lookahead verdicts(first, 4'294'967'295u, kernel, 2, start_thread, 1);
     verdicts.call_before_deciding([&](std::uint64_t) {
-        if (this_thread_id() != pass) helper = this_thread_id();
+        if (this_thread_id() != lister) helper = this_thread_id();
     });
     auto c = first;
     auto const read_blocks = [&](std::size_t blocks) {
@@ -226,29 +226,29 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
     EXPECT_EQ(verdicts.helpers_started(), 1u);
 }
 
-// The pass comes to a block that a helper is still deciding, while the
+// The lister comes to a block that a helper is still deciding, while the
 // other helpers have decided every block they may claim and sleep: it calls
 // on a sleeper at once, rather than asking the system for a new thread, and
 // does so just the same after the system has refused one. The schedule is
-// forced. The pass's first block is made slow, so that the second starts as
+// forced. The lister's first block is made slow, so that the second starts as
 // many helpers as the blocks ahead allow, each woken for a batch of one
 // block; the walk is likely five blocks long, so that they may claim blocks
-// 2 to 4 alone until the pass is past block 3. The helpers are held back
-// until the pass has claimed block 1 itself, and the one that claims block 3
-// holds it until the pass sleeps, waiting for it.
+// 2 to 4 alone until the lister is past block 3. The helpers are held back
+// until the lister has claimed block 1 itself, and the one that claims block 3
+// holds it until the lister sleeps, waiting for it.
 TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
     using namespace std::chrono_literals;
     struct Case {
         char const* what;
         unsigned refused_ask;  // 0: none
-        unsigned started;      // helpers at work when the pass comes to block 3
+        unsigned started;      // helpers at work when the lister comes to block 3
     };
     constexpr std::uint64_t held_block = 3;
     auto const first = *place(2'000'000'000u);
-    pid_t const pass = this_thread_id();
+    pid_t const lister = this_thread_id();
     for (Case const& test : {Case{"with a thread to spare", 0, 3}, Case{"after a refused thread", 3, 2}}) {
         std::atomic<bool> helpers_go{false};
-        std::atomic<bool> pass_at_held_block{false};
+        std::atomic<bool> lister_at_held_block{false};
         std::atomic<unsigned> asked{0};
         std::atomic<int> others_decided{0};
         std::atomic<pid_t> holder{0};
@@ -266,7 +266,7 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
             });
         };
         auto const before_deciding = [&](std::uint64_t block) {
-            if (this_thread_id() == pass) {
+            if (this_thread_id() == lister) {
                 if (block == 0) std::this_thread::sleep_for(50ms);
                 if (block == 1) helpers_go = true;
                 return;
@@ -277,7 +277,7 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
             }
             holder = this_thread_id();
             auto const give_up = std::chrono::steady_clock::now() + 5s;
-            while (!(pass_at_held_block && thread_state(pass) == 'S') && std::chrono::steady_clock::now() < give_up) {
+            while (!(lister_at_held_block && thread_state(lister) == 'S') && std::chrono::steady_clock::now() < give_up) {
                 std::this_thread::sleep_for(1ms);
             }
         };
@@ -304,7 +304,7 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
         while (!others_asleep() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
         ASSERT_TRUE(others_asleep()) << test.what << ": the helpers never settled";
         read_blocks(1);
-        pass_at_held_block = true;
+        lister_at_held_block = true;
         (void)verdicts.is_prime(c);
         EXPECT_EQ(verdicts.helpers_woken(), 1u) << test.what;
         EXPECT_EQ(verdicts.helpers_started(), test.started) << test.what;
@@ -329,14 +329,14 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
     EXPECT_EQ(started, 0);
 }
 
-// The pass lists its first block slowly, so that deciding a block takes a
-// small part of the time that listing one does: a pass that lists every
-// candidate itself is then kept up with by one helper. A pass that is
+// The lister lists its first block slowly, so that deciding a block takes a
+// small part of the time that listing one does: a lister that lists every
+// candidate itself is then kept up with by one helper. A lister that is
 // handed whole blocks of text only copies them, whatever its first block
 // took, and starts every helper the ring allows at once. The helpers are
 // held until the count is read, so that none claims the blocks ahead while
-// the pass is still starting the others (as a loaded machine's schedule
-// may have it), which would leave fewer for the pass to start helpers for.
+// the lister is still starting the others (as a loaded machine's schedule
+// may have it), which would leave fewer for the lister to start helpers for.
 TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
     using namespace std::chrono_literals;
     struct Case {
