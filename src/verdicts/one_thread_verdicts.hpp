@@ -15,15 +15,15 @@ public:
     // batch, and the lister lists every candidate itself.
     template <class RunServices>
     OneThreadVerdicts(wheel::Walk const& walk, RunServices& /*services*/)
-        : verdicts_(walk.first, walk.last, walk.find_primes) {}
+        : batched_(walk.first, walk.last, walk.find_primes) {}
 
     // All that it needs is in the object.
     static constexpr bool has_memory() { return true; }
 
-    bool is_prime(wheel::Candidate const& c) { return verdicts_.is_prime(c); }
+    bool is_prime(wheel::Candidate const& c) { return batched_.is_prime(c); }
 
 private:
-    BatchedVerdicts verdicts_;
+    BatchedVerdicts batched_;
 };
 
 }  // namespace tarvello::verdicts

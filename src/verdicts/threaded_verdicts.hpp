@@ -25,26 +25,26 @@ public:
             std::uint64_t const likely_length = walk.primes_wanted
                                                     ? wheel::likely_walk_for_primes(walk.first, *walk.primes_wanted)
                                                     : std::numeric_limits<std::uint64_t>::max();
-            verdicts_.emplace(
+            lookahead_.emplace(
                 walk.first, walk.last, walk.find_primes, helpers.threads(),
                 [&helpers](std::function<void()> work) { return helpers.start_thread(std::move(work)); }, likely_length,
                 walk.list_block);
         } catch (std::bad_alloc const&) {
-            verdicts_.reset();
+            lookahead_.reset();
         }
     }
 
     // False when even the memory that one thread needs could not be had.
-    bool has_memory() const { return verdicts_.has_value(); }
+    bool has_memory() const { return lookahead_.has_value(); }
 
-    bool is_prime(wheel::Candidate const& c) { return verdicts_->is_prime(c); }
+    bool is_prime(wheel::Candidate const& c) { return lookahead_->is_prime(c); }
 
     static constexpr std::size_t block_size = verdicts::block_size;
-    std::uint64_t blocks() const { return verdicts_->blocks(); }
-    ListedBlock listed_block(std::uint64_t block) { return verdicts_->listed_block(block); }
+    std::uint64_t blocks() const { return lookahead_->blocks(); }
+    ListedBlock listed_block(std::uint64_t block) { return lookahead_->listed_block(block); }
 
 private:
-    std::optional<Lookahead> verdicts_;
+    std::optional<Lookahead> lookahead_;
 };
 
 }  // namespace tarvello::verdicts

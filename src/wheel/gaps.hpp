@@ -24,7 +24,7 @@ static_assert(modulus == 30030);
 inline constexpr std::size_t spokes_per_turn = 1 * 2 * 4 * 6 * 10 * 12;
 
 // The first wheel number above 1; every turn of the table begins there.
-inline constexpr std::uint32_t first_spoke = 17;
+inline constexpr std::uint32_t first_wheel_number = 17;
 
 // Spelled out rather than looped over primes_below_wheel: the tables built
 // at compile time call it tens of thousands of times, within clang's budget
@@ -39,9 +39,9 @@ constexpr bool coprime_to_modulus(std::uint32_t n) {
 // turn) to 30047 and the table repeats with period 30030.
 constexpr std::array<std::uint8_t, spokes_per_turn> make_gaps() {
     std::array<std::uint8_t, spokes_per_turn> gaps{};
-    std::uint32_t previous = first_spoke;
+    std::uint32_t previous = first_wheel_number;
     std::size_t i = 0;
-    for (std::uint32_t n = first_spoke + 1; i < spokes_per_turn; ++n) {
+    for (std::uint32_t n = first_wheel_number + 1; i < spokes_per_turn; ++n) {
         if (coprime_to_modulus(n)) {
             gaps[i++] = static_cast<std::uint8_t>(n - previous);
             previous = n;

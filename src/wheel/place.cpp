@@ -15,7 +15,7 @@ std::optional<Candidate> place(std::uint32_t start) {
         return Candidate{turn + 1, first_position - 1};
     }
     // 64 bits, so that a walk past 2^32 - 1 is seen rather than wrapped.
-    std::uint64_t check = turn + first_spoke;
+    std::uint64_t check = turn + first_wheel_number;
     std::uint32_t counter = first_position;
     while (check < start) {
         check += gap_after[counter % spokes_per_turn];
@@ -70,7 +70,7 @@ std::uint64_t walk_length(Candidate const& c, std::uint32_t last) {
     Frame const frame = frame_of(c);
     // Every offset from the base is at least 17, the first spoke of its turn.
     std::uint64_t const offset = last - frame.base;
-    std::uint64_t const turns = (offset - first_spoke) / modulus;
+    std::uint64_t const turns = (offset - first_wheel_number) / modulus;
     std::uint64_t const within = offset - turns * modulus;
     auto const index =
         static_cast<std::uint64_t>(std::upper_bound(spoke_value.begin(), spoke_value.end(), within) - spoke_value.begin()) -

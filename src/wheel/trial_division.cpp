@@ -18,7 +18,7 @@ bool prime_below_wheel(std::uint32_t n) {
 
 // A kernel's batch may not reach the square of its first candidate (a trial
 // divisor up to the last one's square root must lie below every candidate)
-// nor span more than 2^31 (runs.hpp).
+// nor span more than 2^31 (stretches.hpp).
 bool fits_batch(std::uint32_t first, std::uint32_t next) {
     return std::uint64_t{first} * first > next && next - first <= std::uint32_t{1} << 31;
 }
@@ -28,7 +28,7 @@ bool fits_batch(std::uint32_t first, std::uint32_t next) {
 std::size_t trial_divisors_for(std::uint32_t n) { return trial_divisors_upto(integer_square_root(n)); }
 
 bool is_prime(Kernel find_primes, std::uint32_t n) {
-    if (n < first_spoke) return prime_below_wheel(n);
+    if (n < first_wheel_number) return prime_below_wheel(n);
     if (!coprime_residue(n % modulus)) return false;
     bool verdict = false;
     Workspace workspace;

@@ -44,12 +44,12 @@ check src/run/program.hpp verdicts/threaded_verdicts.hpp \
 check src/verdicts/threaded_verdicts.hpp wheel/wheel.hpp passes
 check src/app/main.cpp platform/platform.hpp passes
 # A layer's inside: its own sources and tests only.
-check src/run/value.cpp wheel/internal/runs.hpp 'wheel/internal/runs.hpp is inside the wheel layer'
-check tests/run/value_test.cpp wheel/internal/runs.hpp 'wheel/internal/runs.hpp is inside the wheel layer'
+check src/run/value.cpp wheel/internal/stretches.hpp 'wheel/internal/stretches.hpp is inside the wheel layer'
+check tests/run/value_test.cpp wheel/internal/stretches.hpp 'wheel/internal/stretches.hpp is inside the wheel layer'
 check tools/verify.cpp verdicts/internal/lookahead.hpp 'verdicts/internal/lookahead.hpp is inside the verdicts layer'
 check src/app/main.cpp platform/posix/output.hpp 'platform/posix/output.hpp is inside the platform layer'
-check src/wheel/wheel.hpp wheel/internal/runs.hpp passes
-check tests/wheel/internal/runs_test.cpp wheel/internal/runs.hpp passes
+check src/wheel/wheel.hpp wheel/internal/stretches.hpp passes
+check tests/wheel/internal/stretches_test.cpp wheel/internal/stretches.hpp passes
 # One spelling, from src/; the tests' support is theirs alone.
 check src/run/search.cpp request.hpp 'names no layer'
 check src/run/search.cpp support/sieve.hpp 'names no layer'

@@ -9,6 +9,6 @@
 
 namespace tarvello::testing {
 
-class Runs : public ::testing::TestWithParam<RunCase> {};
+class ProgramRuns : public ::testing::TestWithParam<RunCase> {};
 
 }  // namespace tarvello::testing

@@ -14,12 +14,12 @@ bool is_keyboard(std::uint16_t information) {
 }  // namespace
 
 DosServices::DosServices()
-    : clock_(dos::ticks_since_midnight()), keyboard_(is_keyboard(dos::device_information(dos::standard_input))) {
+    : clock_(dos::ticks_since_midnight()), input_is_keyboard_(is_keyboard(dos::device_information(dos::standard_input))) {
     start_output();
 }
 
 std::uint32_t DosServices::clock() { return clock_.ticks(dos::ticks_since_midnight()); }
 
-bool DosServices::key_waiting() { return keyboard_ && dos::input_waiting(); }
+bool DosServices::key_waiting() { return input_is_keyboard_ && dos::input_waiting(); }
 
 }  // namespace tarvello::platform

@@ -31,7 +31,7 @@ private:
     DayClock clock_;
     // A file or NUL on standard input never has a key; function 0Bh would
     // say that a file not yet read to its end has one.
-    bool const keyboard_;
+    bool const input_is_keyboard_;
 };
 
 }  // namespace tarvello::platform

@@ -138,12 +138,12 @@ template <class Verdicts, std::derived_from<Services> RunServices>
 [[noreturn]] void run_search(Request request, wheel::Kernel find_primes, RunServices& services) {
     std::uint32_t listed = 0;
     request.start = raise_even_start(request.start);
-    if (request.start < wheel::first_spoke) {
+    if (request.start < wheel::first_wheel_number) {
         SmallPrimes const small = list_small_primes(request, services);
         // The run's clock has not started: the report says 0 ticks.
         if (small.ended) report_and_exit(services.clock(), services);
         listed = small.listed;
-        request.start = wheel::first_spoke;
+        request.start = wheel::first_wheel_number;
     }
     std::optional<wheel::Candidate> const placed = wheel::place(request.start);
     std::uint32_t const start_ticks = services.clock();

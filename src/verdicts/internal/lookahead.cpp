@@ -172,7 +172,7 @@ bool Lookahead::start_helper() {
     Handover& h = *handover_;
     if (helpers_.refused || helpers_.started == most_helpers()) return false;
     ++h.starting;
-    std::optional<std::thread> helper = start_thread_([this] { help(); });
+    std::optional<std::thread> helper = start_thread_([this] { decide_as_helper(); });
     if (!helper) {
         // The run goes on with the helpers it has; with none, the lister
         // decides every block itself.
@@ -201,7 +201,7 @@ bool Lookahead::work_comes_soon() const {
     return false;
 }
 
-void Lookahead::help() {
+void Lookahead::decide_as_helper() {
     Handover& h = *handover_;
     BlockWorkspace workspace;
     --h.starting;

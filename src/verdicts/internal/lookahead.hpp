@@ -172,7 +172,9 @@ private:
     bool start_helper();
     // On helpers: whether a block to claim comes within a short while.
     bool work_comes_soon() const;
-    void help();
+    // A helper's life: it claims blocks and decides them, sleeping when
+    // there is none to claim, until the run stops.
+    void decide_as_helper();
     // Decides block into its slot, and lists it there too with list_block.
     void decide(std::uint64_t block, BlockWorkspace& workspace) const;
 

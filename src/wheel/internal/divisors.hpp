@@ -6,7 +6,8 @@
 // m x d = n (mod 2^32). If d divides n, m is n / d exactly. If not, m x d,
 // an integer from 0 to (2^32 - 1) x d, differs from n by a nonzero multiple of
 // 2^32; it cannot be below n, so m x d >= n + 2^32 and m >= (n + 2^32) / d.
-// The kernels compare m, over a run of divisors, with n / d; see runs.hpp.
+// The kernels compare m, over a stretch of divisors, with n / d; see
+// stretches.hpp.
 #pragma once
 
 #include <array>
@@ -34,7 +35,7 @@ constexpr std::array<std::uint16_t, trial_divisor_count> make_trial_divisors() {
     std::array<bool, 65'536> composite{};
     std::array<std::uint16_t, trial_divisor_count> divisors{};
     std::size_t count = 0;
-    for (std::uint32_t d = first_spoke; d < composite.size(); d += 2) {
+    for (std::uint32_t d = first_wheel_number; d < composite.size(); d += 2) {
         if (composite[d] || !coprime_to_modulus(d)) continue;
         divisors[count++] = static_cast<std::uint16_t>(d);
         for (std::uint32_t m = d * d; m < composite.size(); m += 2 * d) composite[m] = true;

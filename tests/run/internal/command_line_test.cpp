@@ -11,7 +11,7 @@ namespace {
 std::string const none = report(0);
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLine, Runs,
+    CommandLine, ProgramRuns,
     ::testing::Values(
         RunCase{{}, usage("tarvello")}, RunCase{{"5", "x", "3"}, "Wrong arguments"}, RunCase{{"5", ""}, "Wrong arguments"},
         RunCase{{"5", "", "3"}, "Wrong arguments"}, RunCase{{"5", "c"}, "Wrong arguments"},

@@ -16,14 +16,14 @@
 namespace tarvello::testing {
 namespace {
 
-TEST_P(Runs, WriteExactlyTheirTextAndExitWithZero) {
+TEST_P(ProgramRuns, WriteExactlyTheirTextAndExitWithZero) {
     auto const outcome = run(GetParam().args);
     EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
     EXPECT_EQ(outcome.status, 0);
 }
 
 // The same runs with helpers deciding verdicts ahead: the same text.
-TEST_P(Runs, WriteTheSameTextOnHelperThreads) {
+TEST_P(ProgramRuns, WriteTheSameTextOnHelperThreads) {
     RecordingServices services;
     services.run_threads = 4;
     auto const outcome = run(GetParam().args, services);
@@ -33,7 +33,7 @@ TEST_P(Runs, WriteTheSameTextOnHelperThreads) {
 
 // The same runs with verdicts decided a batch at a time on the run's own
 // thread, as on a platform without threads.
-TEST_P(Runs, WriteTheSameTextWithVerdictsOnTheRunsOwnThread) {
+TEST_P(ProgramRuns, WriteTheSameTextWithVerdictsOnTheRunsOwnThread) {
     auto const outcome = run<verdicts::OneThreadVerdicts>(GetParam().args);
     EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
     EXPECT_EQ(outcome.status, 0);
@@ -42,7 +42,7 @@ TEST_P(Runs, WriteTheSameTextWithVerdictsOnTheRunsOwnThread) {
 std::string const none = report(0);
 
 INSTANTIATE_TEST_SUITE_P(
-    SearchRun, Runs,
+    SearchRun, ProgramRuns,
     ::testing::Values(RunCase{{"0", "e", "30"}, fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29}) + none},
                       RunCase{{"20", "e", "20"}, none}, RunCase{{"97", "e", "97"}, fields({97}) + none},
                       RunCase{{"100", "c", "0"}, none}, RunCase{{"30031", "c", "2"}, fields({30047, 30059}) + none},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{{"4000000000", "c", "5"},
                               fields({4000000007, 4000000009, 4000000019, 4000000063, 4000000133}) + none}));
 
-INSTANTIATE_TEST_SUITE_P(SmallPrimes, Runs,
+INSTANTIATE_TEST_SUITE_P(SmallPrimes, ProgramRuns,
                          ::testing::Values(RunCase{{"abc", "c", "3"}, fields({2, 3, 5}) + none},
                                            RunCase{{"0", "c", "0"}, none}, RunCase{{"2", "c", "2"}, fields({2, 3}) + none},
                                            RunCase{{"3", "c", "2"}, fields({3, 5}) + none},
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(SmallPrimes, Runs,
                                            RunCase{{"0", "e", "7"}, fields({2, 3, 5, 7}) + none},
                                            RunCase{{"0", "e", "20"}, fields({2, 3, 5, 7, 11, 13, 17, 19}) + none}));
 
-INSTANTIATE_TEST_SUITE_P(TopOfTheRange, Runs,
+INSTANTIATE_TEST_SUITE_P(TopOfTheRange, ProgramRuns,
                          ::testing::Values(RunCase{{"4294967294"}, none}, RunCase{{"-1", "c", "3"}, none},
                                            RunCase{{"4294967290", "c", "5"}, fields({4294967291}) + none},
                                            RunCase{{"4294967286", "e", "4294967295"}, fields({4294967291}) + none},

@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "wheel/internal/integer_square_root.hpp"
-#include "wheel/internal/runs.hpp"
+#include "wheel/internal/stretches.hpp"
 #include "wheel/kernels/internal/pack_orders.hpp"
 #include "wheel/kernels/internal/target.hpp"
 #include "wheel/kernels/kernels.hpp"

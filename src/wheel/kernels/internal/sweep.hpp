@@ -1,8 +1,8 @@
 // The sweep that every kernel runs, written once for any vector of 32-bit
 // lanes (GCC's vector extensions): candidates in lanes, one divisor's
-// inverse broadcast to all of them, the least product of each run kept with
-// one multiply and one minimum per lane, and one comparison per run
-// (runs.hpp says why that comparison is exact).
+// inverse broadcast to all of them, the least product of each stretch kept with
+// one multiply and one minimum per lane, and one comparison per stretch
+// (stretches.hpp says why that comparison is exact).
 //
 // Each kernel's file includes this after setting its instruction set
 // (kernel_file.hpp says how). Everything here has internal linkage, so each
@@ -17,7 +17,7 @@
 #include <cstring>
 
 #include "wheel/internal/integer_square_root.hpp"
-#include "wheel/internal/runs.hpp"
+#include "wheel/internal/stretches.hpp"
 #include "wheel/kernels/internal/pack_orders.hpp"
 #include "wheel/kernels/kernels.hpp"
 
@@ -88,7 +88,7 @@ public:
     static void find_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
                             Workspace& workspace) {
         Sweep sweep(candidate, count, workspace);
-        sweep.run_stages();
+        sweep.sweep_stages();
         sweep.mark_survivors(prime, first);
     }
 
@@ -107,7 +107,7 @@ private:
         for (std::size_t i = 0; i < count; i += lanes, index += lanes) {
             std::memcpy(index_.data() + i, &index, sizeof(V));
         }
-        plan_runs(candidate[0]);
+        plan_stretches(candidate[0]);
     }
 
     // Sets the verdicts of the survivors, the primes: a byte each, so no
@@ -116,30 +116,31 @@ private:
         for (std::size_t i = 0; i < alive_; ++i) prime[first + index_[i]] = true;
     }
 
-    // The batch's runs: each as long as the rule allows, never past a
+    // The batch's stretches: each as long as the rule allows, never past a
     // stage's end nor past the divisors up to the bound.
-    void plan_runs(std::uint32_t n_min) {
+    void plan_stretches(std::uint32_t n_min) {
         std::size_t begin = 0;
         while (begin < divisors_) {
             std::size_t const stage_end = stage_end_after(begin);
             std::size_t const limit = stage_end < divisors_ ? stage_end : divisors_;
-            std::size_t const end = run_end(begin, limit, n_min);
-            runs_[runs_planned_] = Run{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), end == limit};
-            threshold_[runs_planned_] = n_max_ / trial_divisor(begin);
-            ++runs_planned_;
+            std::size_t const end = stretch_end(begin, limit, n_min);
+            stretches_[stretches_planned_] =
+                Stretch{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), end == limit};
+            threshold_[stretches_planned_] = n_max_ / trial_divisor(begin);
+            ++stretches_planned_;
             begin = end;
         }
     }
 
-    // The rule holds for every prefix of a run, so the run's end is where
-    // it first fails, found by bisection: [begin, low] is a run, and no
-    // run from begin reaches high.
-    std::size_t run_end(std::size_t begin, std::size_t limit, std::uint32_t n_min) const {
+    // The rule holds for every prefix of a stretch, so the stretch's end is where
+    // it first fails, found by bisection: [begin, low] is a stretch, and no
+    // stretch from begin reaches high.
+    std::size_t stretch_end(std::size_t begin, std::size_t limit, std::uint32_t n_min) const {
         std::size_t low = begin;
         std::size_t high = limit;
         while (high - low > 1) {
             std::size_t const middle = low + (high - low) / 2;
-            if (is_run(begin, middle, n_min, n_max_)) {
+            if (is_stretch(begin, middle, n_min, n_max_)) {
                 low = middle;
             } else {
                 high = middle;
@@ -148,13 +149,13 @@ private:
         return high;
     }
 
-    void run_stages() {
-        std::size_t run = 0;
-        while (alive_ > 0 && run < runs_planned_) {
-            std::size_t end = run;
-            while (!runs_[end].ends_stage) ++end;
-            sweep_stage(run, end + 1);
-            run = end + 1;
+    void sweep_stages() {
+        std::size_t stretch = 0;
+        while (alive_ > 0 && stretch < stretches_planned_) {
+            std::size_t end = stretch;
+            while (!stretches_[end].ends_stage) ++end;
+            sweep_stage(stretch, end + 1);
+            stretch = end + 1;
         }
     }
 
@@ -173,7 +174,7 @@ private:
             Lanes n;
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < Group; ++j) std::memcpy(&n[j], value_.data() + at + j * lanes, sizeof(V));
-            Lanes const standing = sweep_runs(n, first, last);
+            Lanes const standing = sweep_stretches(n, first, last);
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < Group; ++j) kept = pack(n[j], standing[j], at + j * lanes, kept);
         }
@@ -207,22 +208,22 @@ private:
 #endif
     }
 
-    // All-ones lanes: no divisor of the runs divides that candidate.
-    Lanes sweep_runs(Lanes const& n, std::size_t first, std::size_t last) const {
-        Lanes standing = sweep_run(n, first);
+    // All-ones lanes: no divisor of the stretches divides that candidate.
+    Lanes sweep_stretches(Lanes const& n, std::size_t first, std::size_t last) const {
+        Lanes standing = sweep_stretch(n, first);
         for (std::size_t k = first + 1; k < last; ++k) {
-            Lanes const more = sweep_run(n, k);
+            Lanes const more = sweep_stretch(n, k);
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < Group; ++j) standing[j] &= more[j];
         }
         return standing;
     }
 
-    // The same for run k alone. Every run has a divisor, whose products
+    // The same for stretch k alone. Every stretch has a divisor, whose products
     // start the least ones.
-    Lanes sweep_run(Lanes const& n, std::size_t k) const {
-        std::uint32_t const* inverse_at = trial_inverses.data() + runs_[k].begin;
-        std::uint32_t const* const end = trial_inverses.data() + runs_[k].end;
+    Lanes sweep_stretch(Lanes const& n, std::size_t k) const {
+        std::uint32_t const* inverse_at = trial_inverses.data() + stretches_[k].begin;
+        std::uint32_t const* const end = trial_inverses.data() + stretches_[k].end;
         Lanes least;
         V const first_inverse = V{} + *inverse_at;
 #pragma GCC unroll 8
@@ -250,10 +251,10 @@ private:
     // The candidates still standing, and their places in the batch.
     std::array<std::uint32_t, max_batch + max_step>& value_;
     std::array<std::uint32_t, max_batch + max_step>& index_;
-    // The runs, and for each its T = floor(n_max / d0).
-    std::array<Run, run_count> runs_;
-    std::array<std::uint32_t, run_count> threshold_;
-    std::size_t runs_planned_ = 0;
+    // The stretches, and for each its T = floor(n_max / d0).
+    std::array<Stretch, stretch_count> stretches_;
+    std::array<std::uint32_t, stretch_count> threshold_;
+    std::size_t stretches_planned_ = 0;
 };
 
 // The vectors of the kernels' lanes. (GCC takes no vector size that

@@ -11,7 +11,7 @@
 namespace tarvello::wheel {
 namespace {
 
-// Every trial divisor is reached, wherever it stands in its run: d times
+// Every trial divisor is reached, wherever it stands in its stretch: d times
 // a prime not below d is found composite, both with the smallest such
 // cofactor and with the largest that keeps the product below 2^32, where
 // the products of the other divisors come closest to the comparison.
