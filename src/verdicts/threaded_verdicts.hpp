@@ -4,7 +4,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
@@ -25,10 +24,7 @@ public:
             std::uint64_t const likely_length = walk.primes_wanted
                                                     ? wheel::likely_walk_for_primes(walk.first, *walk.primes_wanted)
                                                     : std::numeric_limits<std::uint64_t>::max();
-            lookahead_.emplace(
-                walk.first, walk.last, walk.find_primes, helpers.threads(),
-                [&helpers](std::function<void()> work) { return helpers.start_thread(std::move(work)); }, likely_length,
-                walk.list_block);
+            lookahead_.emplace(walk.first, walk.last, walk.find_primes, helpers, likely_length, walk.list_block);
         } catch (std::bad_alloc const&) {
             lookahead_.reset();
         }

@@ -41,15 +41,15 @@ Lookahead::Ring::Ring(std::size_t slot_count, bool listed)
       slots(std::make_unique_for_overwrite<Verdicts[]>(slot_count)),
       texts(listed ? std::make_unique_for_overwrite<BlockText[]>(slot_count) : nullptr) {}
 
-Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
-                     StartThread start_thread, std::uint64_t likely_length, ListBlock list_block)
+Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, HelperThreads& helpers,
+                     std::uint64_t likely_length, ListBlock list_block)
     : first_(first),
       length_(wheel::walk_length(first, last)),
       blocks_(blocks_for(length_)),
       last_(last),
       find_primes_(find_primes),
-      threads_(threads < 1 ? 1 : threads),
-      start_thread_(std::move(start_thread)),
+      threads_(std::max(helpers.threads(), 1u)),
+      starter_(helpers),
       list_block_(list_block),
       block_start_(first.position - static_cast<std::uint32_t>(block_size)),
       likely_blocks_(blocks_for(std::min(likely_length, length_))),
@@ -172,7 +172,7 @@ bool Lookahead::start_helper() {
     Handover& h = *handover_;
     if (helpers_.refused || helpers_.started == most_helpers()) return false;
     ++h.starting;
-    std::optional<std::thread> helper = start_thread_([this] { decide_as_helper(); });
+    std::optional<std::thread> helper = starter_.start_thread([this] { decide_as_helper(); });
     if (!helper) {
         // The run goes on with the helpers it has; with none, the lister
         // decides every block itself.

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "services/field_chars.hpp"
+#include "services/threaded_services.hpp"
 #include "verdicts/internal/doorbell.hpp"
 #include "verdicts/internal/helper_policy.hpp"
 #include "wheel/wheel.hpp"
@@ -31,10 +32,6 @@ using wheel::Candidate;
 
 // Candidates per block: a block near 2^32 takes a helper about 0.1 ms.
 inline constexpr std::size_t block_size = 2048;
-
-// How a helper thread is started (the caller may want it to take no
-// signals, say): nothing when the system will not have one more.
-using StartThread = std::function<std::optional<std::thread>(std::function<void()>)>;
 
 using wheel::ListBlock;
 
@@ -47,16 +44,17 @@ struct ListedBlock {
 class Lookahead {
 public:
     // The verdicts on the walk from first up to last, decided by find_primes
-    // on at most threads threads in all, the caller's own included: with 1,
-    // no thread is started. The lister will likely stop within likely_length
+    // on at most helpers.threads() threads in all, the caller's own
+    // included: with 1, no thread is started. Each helper is started by
+    // helpers, which outlives this. The lister will likely stop within likely_length
     // candidates (a count of primes ends it, say), and helpers go no further
     // ahead of that than a batch ahead of the lister. Where the memory for
     // blocks ahead cannot be had, the run takes what one thread needs; where
     // even that cannot be had, this throws std::bad_alloc. With list_block,
     // each block's text is written where the block is decided, for
     // listed_block.
-    Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, unsigned threads,
-              StartThread start_thread, std::uint64_t likely_length = ~std::uint64_t{0}, ListBlock list_block = nullptr);
+    Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, HelperThreads& helpers,
+              std::uint64_t likely_length = ~std::uint64_t{0}, ListBlock list_block = nullptr);
     ~Lookahead();
 
     Lookahead(Lookahead const&) = delete;
@@ -192,7 +190,7 @@ private:
     std::uint32_t const last_;
     wheel::Kernel const find_primes_;
     unsigned threads_;
-    StartThread const start_thread_;
+    HelperThreads& starter_;  // starts the helpers
     ListBlock const list_block_;
     // The position of the first candidate of the block that verdicts_
     // holds; at first a block's length before the walk, so that the first

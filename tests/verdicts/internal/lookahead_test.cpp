@@ -27,6 +27,20 @@
 namespace tarvello::verdicts {
 namespace {
 
+// Helper threads as a test has them: so many threads in all, each helper
+// started by start.
+template <class Start>
+class TestHelpers final : public HelperThreads {
+public:
+    TestHelpers(unsigned threads, Start start) : threads_(threads), start_(std::move(start)) {}
+    unsigned threads() override { return threads_; }
+    std::optional<std::thread> start_thread(std::function<void()> work) override { return start_(std::move(work)); }
+
+private:
+    unsigned const threads_;
+    Start start_;
+};
+
 using wheel::advance;
 using wheel::place;
 using wheel::step;
@@ -50,7 +64,8 @@ TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
         auto const first = *place(walk.start);
         auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
         for (unsigned threads : {1u, 3u, 16u}) {
-            Lookahead verdicts(first, walk.last, kernel, threads, start_thread);
+            TestHelpers helpers(threads, start_thread);
+            Lookahead verdicts(first, walk.last, kernel, helpers);
             auto c = first;
             do {
                 ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start]) << c.value << " on " << threads << " threads";
@@ -75,7 +90,8 @@ TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
         return std::thread(std::move(work));
     };
     {
-        Lookahead verdicts(first, 4'294'967'295u, kernel, 8, start_thread);
+        TestHelpers helpers(8, start_thread);
+        Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
         auto c = first;
         for (std::size_t i = 0; i < 2 * block_size; ++i) {
             (void)verdicts.is_prime(c);
@@ -107,7 +123,8 @@ TEST(Lookahead, GoesOnWithTheHelpersThatStarted) {
         RefusingStarts const starts{refused};
         auto const first = *place(from);
         {
-            Lookahead verdicts(first, 4'294'967'295u, kernel, 8, starts);
+            TestHelpers helpers(8, starts);
+            Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
             auto c = first;
             do {
                 ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value << ", refused from " << refused;
@@ -130,7 +147,8 @@ TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
     auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
     for (int round = 0; round < 40; ++round) {
         for (unsigned const threads : {2u, 3u}) {
-            Lookahead verdicts(first, last, kernel, threads, start_thread);
+            TestHelpers helpers(threads, start_thread);
+            Lookahead verdicts(first, last, kernel, helpers);
             auto c = first;
             do {
                 ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value << " on " << threads << " threads";
@@ -183,7 +201,8 @@ TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
         return helper;
     };
     {
-        Lookahead verdicts(first, last.value, kernel, 2, start_thread);
+        TestHelpers helpers(2, start_thread);
+        Lookahead verdicts(first, last.value, kernel, helpers);
         verdicts.call_before_deciding(before_deciding);
         auto c = first;
         do {
@@ -203,7 +222,8 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
     pid_t const lister = this_thread_id();
     std::atomic<pid_t> helper{0};
     auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
-    Lookahead verdicts(first, 4'294'967'295u, kernel, 2, start_thread, 1);
+    TestHelpers helpers(2, start_thread);
+    Lookahead verdicts(first, 4'294'967'295u, kernel, helpers, 1);
     verdicts.call_before_deciding([&](std::uint64_t) {
         if (this_thread_id() != lister) helper = this_thread_id();
     });
@@ -290,7 +310,8 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
             return true;
         };
 
-        Lookahead verdicts(first, 4'294'967'295u, kernel, 5, start_thread, 5 * block_size);
+        TestHelpers helpers(5, start_thread);
+        Lookahead verdicts(first, 4'294'967'295u, kernel, helpers, 5 * block_size);
         verdicts.call_before_deciding(before_deciding);
         auto c = first;
         auto const read_blocks = [&](std::size_t blocks) {
@@ -320,7 +341,8 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
         return std::thread(std::move(work));
     };
     auto const first = *place(100);
-    Lookahead verdicts(first, 4'294'967'295u, kernel, 8, start_thread);
+    TestHelpers helpers(8, start_thread);
+    Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
     auto c = first;
     for (std::size_t i = 0; i < block_size; ++i) {
         (void)verdicts.is_prime(c);
@@ -355,7 +377,8 @@ TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
                 work();
             });
         };
-        Lookahead verdicts(first, 4'294'967'295u, kernel, 5, start_thread, ~std::uint64_t{0}, test.list_block);
+        TestHelpers helpers(5, start_thread);
+        Lookahead verdicts(first, 4'294'967'295u, kernel, helpers, ~std::uint64_t{0}, test.list_block);
         // Before the helpers are joined, however the test ends.
         struct LetGo {
             std::atomic<bool>& go;
