@@ -2,6 +2,7 @@
 // integers that none of 2, 3, 5, 7, 11 and 13 divides.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,10 +62,7 @@ static_assert(gap_after[spokes_per_turn - 4] == 2 && gap_after[spokes_per_turn -
               "the table ends ..., 30011, 30013, 30029, 30031, 30047");
 
 constexpr bool every_gap_even_from_2_to_22() {
-    for (std::uint8_t gap : gap_after) {
-        if (gap % 2 != 0 || gap < 2 || gap > 22) return false;
-    }
-    return true;
+    return std::ranges::all_of(gap_after, [](std::uint8_t gap) { return gap % 2 == 0 && gap >= 2 && gap <= 22; });
 }
 static_assert(every_gap_even_from_2_to_22());
 

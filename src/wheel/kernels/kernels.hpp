@@ -5,6 +5,7 @@
 // (kernel_choice.hpp).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -86,10 +87,9 @@ constexpr KernelRow kernel_row(std::string_view name) {
 }
 
 constexpr bool every_step_fits(std::size_t most) {
-    for (KernelRow const& row : kernel_table) {
-        if (row.lanes * row.vectors_a_step > most || (row.lanes != 4 && row.lanes != 8)) return false;
-    }
-    return true;
+    return std::ranges::all_of(kernel_table, [most](KernelRow const& row) {
+        return row.lanes * row.vectors_a_step <= most && (row.lanes == 4 || row.lanes == 8);
+    });
 }
 static_assert(every_step_fits(max_step), "a step sweeps at most max_step candidates, of four or eight lanes");
 static_assert(std::string_view(kernel_table.back().name) == "portable" && kernel_table.back().instruction_set.empty(),

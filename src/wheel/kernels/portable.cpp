@@ -3,4 +3,6 @@
 #include "wheel/kernels/internal/kernel_file.hpp"
 #include "wheel/kernels/internal/sweep.hpp"
 
-TARVELLO_DEFINE_KERNEL(find_primes_portable, "portable", "")
+// Its row's instruction set is "", which the definition compares with its
+// own, as every kernel's.
+TARVELLO_DEFINE_KERNEL(find_primes_portable, "portable", "")  // NOLINT(readability-container-size-empty)

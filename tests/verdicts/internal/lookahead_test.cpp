@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -304,10 +305,7 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
         auto const others_asleep = [&] {
             std::lock_guard const lock(ids_mutex);
             if (helper_ids.size() != test.started || holder == 0 || others_decided != 2) return false;
-            for (pid_t const id : helper_ids) {
-                if (id != holder && thread_state(id) != 'S') return false;
-            }
-            return true;
+            return std::ranges::all_of(helper_ids, [&](pid_t id) { return id == holder || thread_state(id) == 'S'; });
         };
 
         TestHelpers helpers(5, start_thread);

@@ -285,7 +285,7 @@ using SweepOf = Sweep<typename LanesOf<row.lanes>::type, row.vectors_a_step>;
     namespace tarvello::wheel {                                                                                            \
     namespace {                                                                                                            \
     constexpr KernelRow kernel##_row = kernel_row(name);                                                                   \
-    static_assert(kernel##_row.instruction_set == isa, "a kernel is built for the instruction set of its row");            \
+    static_assert(kernel##_row.instruction_set == (isa), "a kernel is built for the instruction set of its row");          \
     }                                                                                                                      \
     void kernel(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first, Workspace& workspace) { \
         SweepOf<kernel##_row>::find_primes(candidate, count, prime, first, workspace);                                     \
