@@ -7,6 +7,7 @@
 
 #include "support/child_process.hpp"
 #include "support/expected_output.hpp"
+#include "support/processor_kernels.hpp"
 #include "support/program_runs.hpp"
 
 namespace tarvello::testing {
@@ -65,10 +66,8 @@ TEST(Settings, AKernelSettingOfNoRunnableKernelIsRefused) {
         Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
         EXPECT_EQ(ended.status, 2) << '"' << name << '"';
         EXPECT_EQ(ended.out, "");
-        EXPECT_EQ(
-            ended.err.rfind("tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs ", 0),
-            0u)
-            << ended.err;
+        EXPECT_EQ(ended.err, "tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs " +
+                                 kernels_this_processor_runs().listed + ")\n");
     }
 }
 

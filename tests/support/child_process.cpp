@@ -12,6 +12,7 @@
 #if defined(__linux__)
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
@@ -125,6 +126,26 @@ bool refuse_pipe_widening() {
 #endif
 }
 
+// In the child, before its program starts: /proc/sys/fs/pipe-max-size reads
+// as value, a file of its own bind-mounted over it in a mount namespace of
+// the child's, which the kernel's own limit does not see.
+bool pretend_pipe_max_size(std::string const& value) {
+#if defined(__linux__)
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    char path[] = "/tmp/tarvello-pipe-max-size-XXXXXX";
+    int const fd = mkstemp(path);
+    if (fd < 0) return false;
+    bool const written = write(fd, value.data(), value.size()) == static_cast<ssize_t>(value.size());
+    close(fd);
+    bool const mounted = written && mount(path, "/proc/sys/fs/pipe-max-size", nullptr, MS_BIND, nullptr) == 0;
+    unlink(path);
+    return mounted;
+#else
+    (void)value;
+    return false;
+#endif
+}
+
 // A child's standard output: a pipe, whose reading end the test keeps, or
 // the file at path (reading is then -1). The test closes writing once the
 // child has it.
@@ -140,6 +161,11 @@ OutputEnds open_output(std::string const& path, Launch const& launch) {
         must(pipe2(fds, O_CLOEXEC) == 0, "pipe");
         ends = {fds[0], fds[1]};
         if (launch.output_nonblocking) must(fcntl(ends.writing, F_SETFL, O_NONBLOCK) == 0, "O_NONBLOCK");
+#if defined(F_SETPIPE_SZ)
+        if (launch.output_pipe_bytes != 0) {
+            must(fcntl(ends.writing, F_SETPIPE_SZ, static_cast<int>(launch.output_pipe_bytes)) >= 0, "F_SETPIPE_SZ");
+        }
+#endif
     } else {
         ends.writing = open(path.c_str(), O_WRONLY | O_CLOEXEC);
         must(ends.writing >= 0, "open stdout path");
@@ -185,6 +211,7 @@ pid_t start(std::vector<std::string> const& args, int in, int out, int err, Laun
             if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
         }
         if (launch.pipe_widening_refused && !refuse_pipe_widening()) _exit(126);
+        if (!launch.pipe_max_size.empty() && !pretend_pipe_max_size(launch.pipe_max_size)) _exit(126);
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -233,6 +260,15 @@ void drain(int out, int err, Ended& ended, Clock::time_point deadline) {
 }
 
 }  // namespace
+
+bool can_pretend_pipe_max_size() {
+    pid_t const pid = fork();
+    must(pid >= 0, "fork");
+    if (pid == 0) _exit(pretend_pipe_max_size("65536") ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std::string const& stdout_path,
                    Launch const& launch) {

@@ -26,6 +26,8 @@ struct Launch {
     std::chrono::milliseconds read_late{0};  // how long before its output is first read
     std::string program{};                   // the program to start; tarvello when empty
     bool pipe_widening_refused = false;      // fcntl(F_SETPIPE_SZ) fails with EPERM (Linux)
+    long output_pipe_bytes = 0;              // the output pipe widened to this before the start (Linux); 0: not
+    std::string pipe_max_size{};             // what it reads as /proc/sys/fs/pipe-max-size (Linux); empty: the system's
 };
 
 struct Ended {
@@ -36,6 +38,10 @@ struct Ended {
     long peak_kib = 0;           // its peak resident memory, KiB
     long output_pipe_bytes = 0;  // the size of the pipe its output went into, once it ended
 };
+
+// Whether a child may be shown a pipe-max-size of its own (Launch), which
+// takes a mount namespace.
+bool can_pretend_pipe_max_size();
 
 // Runs tarvello with args to its end (killing it after the deadline).
 // Standard output goes to a pipe, or to the file at stdout_path if given.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/pipe.hpp"
 #include "platform/posix/descriptor.hpp"
 
 namespace tarvello::platform {
@@ -25,13 +26,18 @@ std::size_t pipe_max_size() {
 
 }  // namespace
 
-void widen_pipe(int fd, std::size_t at_most) {
-    std::size_t const limit = pipe_max_size();
+std::optional<std::size_t> pipe_size_to_ask(std::size_t current, std::size_t limit, std::size_t at_most) {
     std::size_t const wanted = limit == 0 ? at_most : std::min(limit, at_most);
+    if (wanted <= current) return std::nullopt;
+    return wanted;
+}
+
+void widen_pipe(int fd, std::size_t at_most) {
     int const current = fcntl(fd, F_GETPIPE_SZ);
-    if (current < 0 || wanted <= static_cast<std::size_t>(current)) return;
+    if (current < 0) return;
+    std::optional<std::size_t> const wanted = pipe_size_to_ask(static_cast<std::size_t>(current), pipe_max_size(), at_most);
     // Refused: the pipe keeps its size, which serves as before.
-    (void)fcntl(fd, F_SETPIPE_SZ, static_cast<int>(wanted));
+    if (wanted) (void)fcntl(fd, F_SETPIPE_SZ, static_cast<int>(*wanted));
 }
 
 }  // namespace tarvello::platform

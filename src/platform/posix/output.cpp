@@ -48,32 +48,24 @@ void exit_process(int status) {
 
 namespace {
 
-// How standard output is gathered, by what it is (doc/performance.md has
-// the measurements behind each choice).
-// - A file takes a large piece in one go, and the disk works while the run
-//   lists the next.
-// - A pipe moves the most bytes a second when it is wide and its writes are
-//   small, as its reader then copies out while the writer copies in.
-// - Into anything else (/dev/null, a socket) a large piece buys nothing but
-//   cache misses for the pass that fills it.
-// - A device such as /dev/null takes a write without moving its bytes, so a
-//   block's text is best written by itself, never copied: a write costs
-//   less than the copy from the thread that listed it. A pipe, written so,
-//   wakes its reader for every small write.
-struct Gathered {
-    std::size_t piece;
-    bool large_texts_apart;
-};
-
-Gathered gathering_for(mode_t mode) {
-    if (S_ISREG(mode)) return {OutputGathering::capacity, false};
-    return {small_piece, S_ISCHR(mode)};
-}
-
 // Wider buys a reader nothing more, and would pin kernel memory.
 constexpr std::size_t pipe_width = 1024 * 1024;
 
 }  // namespace
+
+// A file takes a large piece in one go, and the disk works while the run
+// lists the next. A pipe moves the most bytes a second when it is wide and
+// its writes are small, as its reader then copies out while the writer
+// copies in. Into anything else (/dev/null, a socket) a large piece buys
+// nothing but cache misses for the pass that fills it. A device such as
+// /dev/null takes a write without moving its bytes, so a block's text is
+// best written by itself, never copied: a write costs less than the copy
+// from the thread that listed it; a pipe, written so, would wake its reader
+// for every small write (doc/performance.md has the measurements).
+OutputPieces pieces_for(mode_t mode) {
+    if (S_ISREG(mode)) return {OutputGathering::capacity, false};
+    return {small_piece, S_ISCHR(mode)};
+}
 
 mode_t start_output(int fd) {
     set_output_descriptor(fd);
@@ -81,8 +73,8 @@ mode_t start_output(int fd) {
     mode_t const mode = file_mode(fd);
     // Only a pipe: a terminal or a socket keeps the buffers it has.
     if (S_ISFIFO(mode)) widen_pipe(fd, pipe_width);
-    Gathered const gathering = gathering_for(mode);
-    gathered_output.start(!isatty(fd), sink, gathering.piece, gathering.large_texts_apart);
+    OutputPieces const pieces = pieces_for(mode);
+    gathered_output.start(!isatty(fd), sink, pieces.piece, pieces.large_texts_apart);
     return mode;
 }
 

@@ -22,6 +22,15 @@ namespace tarvello::platform {
 // be looked at). Before any other call.
 mode_t start_output(int fd);
 
+// How standard output is written, by its file mode: in pieces of at most
+// piece bytes, and with a large text (a block's listing) written by itself,
+// uncopied, where large_texts_apart.
+struct OutputPieces {
+    std::size_t piece;
+    bool large_texts_apart;
+};
+OutputPieces pieces_for(mode_t mode);
+
 // Writes out gathered text that has waited too long (gathering.hpp).
 void flush_stale_output();
 

@@ -78,6 +78,18 @@ inline constexpr std::array kernel_table{
     KernelRow{"portable", "", 4, 4, find_primes_portable},
 };
 
+// The best first: a row sweeps more candidates a step than the next.
+constexpr bool best_first() {
+    for (std::size_t i = 0; i + 1 < kernel_table.size(); ++i) {
+        if (kernel_table[i].lanes * kernel_table[i].vectors_a_step <=
+            kernel_table[i + 1].lanes * kernel_table[i + 1].vectors_a_step) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(best_first(), "the kernels' rows are the best first, by the candidates a step sweeps");
+
 // The row of the kernel of that name, for the kernel's own file.
 constexpr KernelRow kernel_row(std::string_view name) {
     for (KernelRow const& row : kernel_table) {

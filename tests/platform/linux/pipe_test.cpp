@@ -1,10 +1,13 @@
 // A pipe on standard output is widened as far as the system lets any
-// process, up to 1 MiB; one the system will not widen still gets
-// the whole listing, and nothing is said of it.
+// process, up to 1 MiB, and never narrowed; one the system will not widen
+// still gets the whole listing, and nothing is said of it.
+#include "platform/linux/pipe.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,42 @@ TEST(Pipe, IsWidenedAsFarAsTheSystemAllowsAndGetsEveryByte) {
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.err, "");
     EXPECT_TRUE(without_ticks(ended.out) == expected_listing()) << ended.out.size() << " bytes";
+}
+
+// The size asked for: 1 MiB, or pipe-max-size where that is lower (a
+// process without CAP_SYS_RESOURCE would be refused anything over it, and
+// keep 64 KiB); nothing for a pipe already as wide or wider.
+TEST(Pipe, AsksForNoMoreThanTheLimitAndNeverNarrows) {
+    struct Case {
+        std::size_t current, limit;
+        std::optional<std::size_t> asked;
+    };
+    std::size_t const kib = 1024;
+    for (Case const c : {Case{64 * kib, 1024 * kib, 1024 * kib}, Case{64 * kib, 256 * kib, 256 * kib},
+                         Case{64 * kib, 4096 * kib, 1024 * kib}, Case{64 * kib, 0, 1024 * kib},
+                         Case{1024 * kib, 1024 * kib, std::nullopt}, Case{2048 * kib, 1024 * kib, std::nullopt},
+                         Case{2048 * kib, 4096 * kib, std::nullopt}, Case{256 * kib, 256 * kib, std::nullopt}}) {
+        EXPECT_EQ(platform::pipe_size_to_ask(c.current, c.limit, 1024 * kib), c.asked)
+            << "a pipe of " << c.current << " bytes, pipe-max-size " << c.limit;
+    }
+}
+
+// The same in the program, with pipe-max-size shown to it as 256 KiB: a
+// pipe of 64 KiB is widened to that and no further, and one of 1 MiB
+// already is left as it is.
+TEST(Pipe, TheProgramAsksForNoMoreThanPipeMaxSizeAndNeverNarrows) {
+    if (!can_pretend_pipe_max_size()) GTEST_SKIP() << "no mount namespace to show the child a pipe-max-size of its own";
+    Launch low;
+    low.pipe_max_size = "262144\n";
+    Ended const widened = run_tarvello(args, {}, {}, low);
+    EXPECT_EQ(widened.output_pipe_bytes, 256 * 1024);
+    low.output_pipe_bytes = widest_pipe;
+    Ended const kept = run_tarvello(args, {}, {}, low);
+    EXPECT_EQ(kept.output_pipe_bytes, widest_pipe);
+    for (Ended const* ended : {&widened, &kept}) {
+        EXPECT_EQ(ended->status, 0);
+        EXPECT_TRUE(without_ticks(ended->out) == expected_listing()) << ended->out.size() << " bytes";
+    }
 }
 
 TEST(Pipe, OneTheSystemWillNotWidenStillGetsTheWholeListingQuietly) {

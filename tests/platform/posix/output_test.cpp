@@ -69,6 +69,26 @@ int ending_signal(pid_t pid) {
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
+// What standard output is sets how it is written: a file in pieces of
+// 1 MiB, anything else in 32 KiB, and only a character device (such as
+// /dev/null) takes a block's text by itself, uncopied; a descriptor that
+// cannot be looked at (mode 0) as anything else.
+TEST(Output, ItsPiecesFollowWhatStandardOutputIs) {
+    struct Case {
+        mode_t mode;
+        char const* what;
+        std::size_t piece;
+        bool large_texts_apart;
+    };
+    for (Case const c : {Case{S_IFREG, "a file", 1024 * 1024, false}, Case{S_IFIFO, "a pipe", 32 * 1024, false},
+                         Case{S_IFCHR, "a character device", 32 * 1024, true}, Case{S_IFSOCK, "a socket", 32 * 1024, false},
+                         Case{0, "nothing known", 32 * 1024, false}}) {
+        platform::OutputPieces const pieces = platform::pieces_for(c.mode);
+        EXPECT_EQ(pieces.piece, c.piece) << c.what;
+        EXPECT_EQ(pieces.large_texts_apart, c.large_texts_apart) << c.what;
+    }
+}
+
 TEST(GatheredOutput, GoesOutBeforeASignalEndsTheProcess) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         Child const child = start_child([sig] {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/processor_kernels.hpp"
+
 namespace tarvello::wheel {
 namespace {
 
@@ -26,12 +28,27 @@ TEST(RunnableKernels, AreTheRowsOfTheTableThatThisProcessorRuns) {
     }
 }
 
-TEST(KernelSetting, UnsetOrEmptyMeansTheBestRunnableKernel) {
+// The best kernel that this processor runs, as the processor itself says
+// (on an emulated one, the best that it runs): AVX2 where it has AVX2, and
+// so on down to the portable kernel.
+TEST(KernelSetting, UnsetOrEmptyMeansTheBestKernelThisProcessorRuns) {
+    std::string const best = testing::kernels_this_processor_runs().names.front();
     for (char const* const unset : {static_cast<char const*>(nullptr), ""}) {
         auto const kernel = read_kernel_setting(unset);
         ASSERT_TRUE(kernel.has_value());
+        EXPECT_EQ(std::string(kernel->name), best);
         EXPECT_EQ(kernel->find_primes, runnable_kernels().front().find_primes);
     }
+}
+
+// Every kernel this processor runs, the best first, named as a refusal
+// names them: "avx2, sse4.1 and portable".
+TEST(RunnableKernels, AreNamedTheBestFirstAndJoinedByAnd) {
+    auto const expected = testing::kernels_this_processor_runs();
+    std::vector<std::string> names;
+    for (KernelRow const& row : runnable_kernels()) names.emplace_back(row.name);
+    EXPECT_EQ(names, expected.names);
+    EXPECT_EQ(runnable_kernel_names(), expected.listed);
 }
 
 TEST(KernelSetting, NamesEveryRunnableKernel) {

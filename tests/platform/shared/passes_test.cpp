@@ -1,0 +1,71 @@
+// The passes of a platform whose output gathers: the platform's own look
+// for a key may write out gathered text that has waited too long, and the
+// fields then go on from where the gathering ends.
+#include "platform/shared/passes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/shared/gathering.hpp"
+
+namespace tarvello::platform {
+namespace {
+
+using TestGathering = BasicGathering<1024>;
+TestGathering gathered;
+std::string written;  // all that went out, in order
+
+struct TextSink {
+    template <class Written>
+    void write(std::string_view text, Written done) {
+        written.append(text);
+        done();
+    }
+    std::uint64_t microseconds() { return 0; }
+};
+TextSink sink;
+
+void write_text(std::string_view text) { gathered.add(text, sink); }
+
+// As the POSIX and Windows services look: stale text goes out first.
+struct FlushingServices {
+    unsigned looks = 0;
+    bool key_waiting() {
+        ++looks;
+        gathered.flush(sink);
+        return false;
+    }
+};
+
+FieldChars field_of(char c) {
+    FieldChars field;
+    std::memset(&field, c, sizeof field);
+    return field;
+}
+
+TEST(GatheringPasses, FieldsGoOnFromWhereAFlushInTheLookForAKeyLeftThem) {
+    written.clear();
+    gathered.forget();
+    gathered.start(true, sink);
+    FlushingServices services;
+    std::string expected;
+    {
+        GatheringPasses<FlushingServices, GatheredFields<gathered, write_text>> passes(services);
+        for (int i = 0; i < 300; ++i) {
+            char const c = static_cast<char>('a' + i % 26);
+            bool const shown = i % 3 != 0;
+            passes.write_if(field_of(c), shown);
+            if (shown) expected += std::string(field_width, c);
+            EXPECT_FALSE(passes.key_waiting());
+        }
+    }
+    gathered.flush(sink);
+    EXPECT_EQ(services.looks, 3u) << "a look on the first pass and on every 128th after";
+    EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " listed";
+}
+
+}  // namespace
+}  // namespace tarvello::platform
