@@ -167,18 +167,25 @@ def key():
     if window is None:
         session.kill()
         return ["no DOSBox window appeared under Xvfb"]
-    time.sleep(3)  # DOSBox starts, mounts the folder, and TARVELLO is listing
+    # The key is typed once TARVELLO is listing: once its file holds more
+    # than the banner.
+    deadline = time.monotonic() + 120
+    while len(read("KEY.TXT") or b"") < 4096 and session.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.1)
     if session.poll() is not None:
         return ["DOSBox ended before the key was typed"]
-    # DOSBox may make its window anew as it sets its video mode: the key goes
-    # to the window there is now, found again if it went away meanwhile.
-    for _ in range(10):
+    # DOSBox may make its window anew as it sets its video mode, and on a
+    # busy machine take seconds to: the key goes to the window there is
+    # now, found again until xdotool has typed it once. It is typed once
+    # only, so that a second key cannot stand in for one TARVELLO took.
+    typed = False
+    while not typed and session.poll() is None and time.monotonic() < deadline:
         window = dosbox_window(session)
-        typed = window and subprocess.run(["xdotool", "key", "--window", window, "x"], stderr=subprocess.DEVNULL)
-        if typed and typed.returncode == 0:
-            break
-        time.sleep(0.3)
-    else:
+        typed = bool(window) and subprocess.run(["xdotool", "key", "--window", window, "x"],
+                                                stderr=subprocess.DEVNULL).returncode == 0
+        if not typed:
+            time.sleep(0.3)
+    if not typed:
         session.kill()
         return ["no DOSBox window took the key"]
     # The report is the last text, and all of it is written as TARVELLO ends.
@@ -346,6 +353,77 @@ install:
 """
 
 
+# A .COM that runs TARVELLO.COM with ARGS and its standard error (handle 2)
+# going to STDERR.TXT, which no DOS command line can redirect, and ends
+# with TARVELLO's errorlevel (127 if it could not run it). It gives back all
+# but its own 64 KiB first, as EXEC needs, and keeps its stack pointer
+# across EXEC, which DOS need not.
+STDERR_TO_FILE = """
+    .code16
+    .globl _start
+_start:
+    movw $0x4A00, %ax
+    movw $0x1000, %bx
+    int $0x21
+    movw $0x3C00, %ax
+    xorw %cx, %cx
+    movw $error_file, %dx
+    int $0x21
+    jc failed
+    movw %ax, %bx
+    movw $2, %cx
+    movw $0x4600, %ax
+    int $0x21
+    jc failed
+    movw $0x3E00, %ax
+    int $0x21
+    movw %cs, %ax
+    movw %ax, tail_at+2
+    movw %ax, fcb_1+2
+    movw %ax, fcb_2+2
+    movw %sp, saved_sp
+    movw $0x4B00, %ax
+    movw $program, %dx
+    movw $parameters, %bx
+    int $0x21
+    cli
+    movw %cs, %bx
+    movw %bx, %ss
+    movw %cs:saved_sp, %sp
+    sti
+    movw %bx, %ds
+    movw %bx, %es
+    jc failed
+    movw $0x4D00, %ax
+    int $0x21
+    movb $0x4C, %ah
+    int $0x21
+failed:
+    movw $0x4C7F, %ax
+    int $0x21
+saved_sp:
+    .word 0
+program:
+    .asciz "TARVELLO.COM"
+error_file:
+    .asciz "STDERR.TXT"
+tail:
+    .byte TAIL_LENGTH
+    .ascii "TAIL"
+    .byte 13
+fcb:
+    .fill 16, 1, 0
+parameters:
+    .word 0
+tail_at:
+    .word tail, 0
+fcb_1:
+    .word fcb, 0
+fcb_2:
+    .word fcb, 0
+"""
+
+
 def screen_text():
     memory = read("SCREEN.BIN") or b""
     characters = memory[0::2].decode("cp437")
@@ -359,21 +437,32 @@ def full_disk():
     image = os.path.join(folder, "FLOPPY.IMG")
     subprocess.run(["mkfs.fat", "-C", image, "160"], check=True, stdout=subprocess.DEVNULL)
     args = "0 e 4000000"  # 4.5 MB of fields, into 160 KiB
+    tail = " " + args
+    assemble(STDERR_TO_FILE.replace("TAIL_LENGTH", str(len(tail))).replace("TAIL", tail), "ERRFILE")
     # The screen is cleared first, so that all it holds is the run's.
+    # Then the same run again with its standard error into a file, whose
+    # bytes the screen does not show: DOSBox's console takes a bare LF as a
+    # line end too.
     session = dosbox([f'imgmount a "{image}" -t floppy', "CLS", f"TARVELLO.COM {args} > A:\\OUT.TXT",
                       "IF ERRORLEVEL 1 ECHO one > STATUS.TXT", "IF ERRORLEVEL 2 ECHO more >> STATUS.TXT", "SCREEN.COM",
-                      "COPY A:\\OUT.TXT C:\\OUT.TXT > NUL"])
+                      "COPY A:\\OUT.TXT C:\\OUT.TXT > NUL", "DEL A:\\OUT.TXT", "ERRFILE.COM > A:\\OUT.TXT",
+                      "IF ERRORLEVEL 1 ECHO one > STATUS2.TXT", "IF ERRORLEVEL 2 ECHO more >> STATUS2.TXT"])
     session.wait(timeout=300)
     failures = []
     # DOSBox makes a redirection's file even where the IF is false: hence
     # the second line appends.
-    status = (read("STATUS.TXT") or b"").split()
-    if status != [b"one"]:
-        failures.append(f"the run on a full disk ended with errorlevel {'2 or more' if status else 0}, not 1")
+    for name in ("STATUS.TXT", "STATUS2.TXT"):
+        status = (read(name) or b"").split()
+        if status != [b"one"]:
+            failures.append(f"the run on a full disk ended with errorlevel {'2 or more' if status else 0}, not 1 "
+                            f"({name})")
     message = "tarvello: cannot write to standard output: the disk is full or the write failed"
     screen = screen_text()
     if message not in screen:
         failures.append(f"the screen holds no message of the full disk: {screen!r}")
+    errors = read("STDERR.TXT")
+    if errors != message.encode() + b"\r\n":
+        failures.append(f"standard error held {errors!r}, not the message and CR LF")
     listing = read("OUT.TXT") or b""
     want = expected(args)
     if len(listing) < 100_000 or listing != want[:len(listing)]:

@@ -83,11 +83,15 @@ TEST_F(RunWithHelpers, EveryHelperBlocksTheSignalsTheRunHandles) {
             EXPECT_EQ(blocked_of(thread), handled) << "helper " << thread;
         }
     }
+    // One reading is judged: the thread may block them again for its next
+    // helper between two readings.
     auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!blocked_of(running_->pid()).empty() && std::chrono::steady_clock::now() < give_up) {
+    std::vector<int> own = blocked_of(running_->pid());
+    while (!own.empty() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::yield();
+        own = blocked_of(running_->pid());
     }
-    EXPECT_EQ(blocked_of(running_->pid()), std::vector<int>{}) << "the run's own thread";
+    EXPECT_EQ(own, std::vector<int>{}) << "the run's own thread";
     running_->close_output();
     running_->wait();
 }
