@@ -12,11 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,6 +154,63 @@ TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
 // The same output in the built program.
 namespace tarvello::testing {
 namespace {
+
+// The sizes of the program's writes to standard output as strace sees its
+// system calls, for a run of args into stdout_path (a pipe when empty);
+// nothing where strace cannot be run.
+std::optional<std::vector<std::size_t>> traced_writes(std::vector<std::string> const& args,
+                                                      std::string const& stdout_path) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) return std::nullopt;
+    std::string const log = ::testing::TempDir() + "tarvello_writes.strace";
+    std::vector<std::string> traced{"-f",          "-qq", "-e", "trace=write,writev", "-e",
+                                    "signal=none", "-o",  log,  TARVELLO_BINARY};
+    traced.insert(traced.end(), args.begin(), args.end());
+    Launch launch;
+    launch.program = "strace";
+    Ended const ended = run_tarvello(traced, {}, stdout_path, launch);
+    if (ended.status != 0) return std::nullopt;
+    std::ifstream trace(log);
+    std::vector<std::size_t> sizes;
+    std::regex const write_to_output(R"(^\d+ +write\(1, .*, (\d+)\) += )");
+    for (std::string line; std::getline(trace, line);) {
+        std::smatch found;
+        if (std::regex_search(line, found, write_to_output)) sizes.push_back(std::stoul(found[1]));
+        EXPECT_EQ(line.find("writev(1,"), std::string::npos) << line;
+    }
+    std::remove(log.c_str());
+    return sizes;
+}
+
+// The pieces as the real program's system calls show them, on a run of
+// about 7 MB, each piece as full as whole texts fill it: into a file, up to
+// 1 MiB; into a pipe, up to 32 KiB; into /dev/null, each block's text by
+// itself (here about 8 KB, where a gathered piece would come near 32 KiB).
+TEST(Output, ItWritesInThePiecesThatItsKindOfOutputTakes) {
+    if (emulated()) GTEST_SKIP() << "an emulator's system calls are its own";
+    std::vector<std::string> const args{"2000000000", "e", "2010000000"};
+    std::string const file = ::testing::TempDir() + "tarvello_pieces.txt";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    auto const into_file = traced_writes(args, file);
+    if (!into_file) GTEST_SKIP() << "strace is not installed, or cannot trace here (apt-get install strace)";
+    std::remove(file.c_str());
+    auto const into_pipe = traced_writes(args, "");
+    auto const into_null = traced_writes(args, "/dev/null");
+    ASSERT_TRUE(into_pipe && into_null);
+    auto const largest = [](std::vector<std::size_t> const& sizes) {
+        return sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
+    };
+    std::size_t const mib = 1024 * 1024;
+    std::size_t const small = 32 * 1024;
+    EXPECT_LE(largest(*into_file), mib) << into_file->size() << " writes into a file";
+    EXPECT_GT(largest(*into_file), mib - small) << into_file->size() << " writes into a file";
+    EXPECT_LE(largest(*into_pipe), small) << into_pipe->size() << " writes into a pipe";
+    EXPECT_GT(largest(*into_pipe), small / 2) << into_pipe->size() << " writes into a pipe";
+    auto const near_whole_pieces =
+        std::count_if(into_null->begin(), into_null->end(), [&](std::size_t bytes) { return bytes > small / 2; });
+    EXPECT_LT(near_whole_pieces * 2, static_cast<long>(into_null->size()))
+        << near_whole_pieces << " of " << into_null->size() << " writes into /dev/null came near a whole piece";
+    EXPECT_LE(largest(*into_null), small);
+}
 
 TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
     Ended const ended = run_tarvello({"100", "c", "5"}, {}, "/dev/full");
