@@ -266,6 +266,28 @@ def assemble(source_text, name):
 # errorlevel 7 where one differs, so that a fault is seen where DOS would
 # hide it by ending the program. DOSBox's own shell calls DOS from within,
 # so every call it counts is the listed program's.
+# The registers the handler must keep, in the order they are saved.
+KEPT = ["ax", "bx", "cx", "dx", "si", "di", "bp", "sp", "ds", "es", "ss"]
+SEGMENTS = {"ds", "es", "ss"}
+
+
+def save_kept():
+    return "\n".join(f"    movw %{r}, %cs:saved+{2 * i}" for i, r in enumerate(KEPT))
+
+
+def check_kept():
+    """Jumps to broken at the first register not as saved; AX is compared
+    first, then serves to carry each segment register."""
+    lines = []
+    for i, r in enumerate(KEPT):
+        if r in SEGMENTS:
+            lines += [f"    movw %{r}, %ax", f"    cmpw %cs:saved+{2 * i}, %ax"]
+        else:
+            lines += [f"    cmpw %cs:saved+{2 * i}, %{r}"]
+        lines += ["    jne broken"]
+    return "\n".join(lines)
+
+
 CTRL_C_AT_A_LOOK = """
     .code16
     .globl _start
@@ -277,59 +299,25 @@ count:
     .word 0
 ending:
     .byte 0
-saved:                      # ax, bx, cx, dx, si, di, bp, sp, ds, es, ss
-    .fill 11, 2, 0
+saved:
+    .fill KEPT_COUNT, 2, 0
 new21:
     cmpb $0x0B, %ah
     jne chain
     incw %cs:count
     cmpw $LOOKS, %cs:count
     jne chain
-    movw %ax, %cs:saved
-    movw %bx, %cs:saved+2
-    movw %cx, %cs:saved+4
-    movw %dx, %cs:saved+6
-    movw %si, %cs:saved+8
-    movw %di, %cs:saved+10
-    movw %bp, %cs:saved+12
-    movw %sp, %cs:saved+14
-    movw %ds, %cs:saved+16
-    movw %es, %cs:saved+18
-    movw %ss, %cs:saved+20
+SAVE_KEPT
     int $0x23
     setc %cs:ending
-    cmpw %sp, %cs:saved+14
+    cmpw %sp, %cs:saved+SP_AT
     je an_iret
     addw $2, %sp            # a far return: the flags it left go
     jmp returned
 an_iret:
     movb $0, %cs:ending     # the call goes on, whatever the carry flag
 returned:
-    cmpw %cs:saved, %ax
-    jne broken
-    cmpw %cs:saved+2, %bx
-    jne broken
-    cmpw %cs:saved+4, %cx
-    jne broken
-    cmpw %cs:saved+6, %dx
-    jne broken
-    cmpw %cs:saved+8, %si
-    jne broken
-    cmpw %cs:saved+10, %di
-    jne broken
-    cmpw %cs:saved+12, %bp
-    jne broken
-    cmpw %cs:saved+14, %sp
-    jne broken
-    movw %ds, %ax
-    cmpw %cs:saved+16, %ax
-    jne broken
-    movw %es, %ax
-    cmpw %cs:saved+18, %ax
-    jne broken
-    movw %ss, %ax
-    cmpw %cs:saved+20, %ax
-    jne broken
+CHECK_KEPT
     movw %cs:saved, %ax
     cmpb $0, %cs:ending
     je chain
@@ -350,7 +338,8 @@ install:
     movw $0x3100, %ax       # stay resident: 32 paragraphs, the PSP and this
     movw $0x20, %dx
     int $0x21
-"""
+""".replace("SAVE_KEPT", save_kept()).replace("CHECK_KEPT", check_kept()).replace(
+    "KEPT_COUNT", str(len(KEPT))).replace("SP_AT", str(2 * KEPT.index("sp")))
 
 
 # A .COM that runs TARVELLO.COM with ARGS and its standard error (handle 2)
