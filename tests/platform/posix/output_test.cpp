@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,11 +170,15 @@ std::optional<std::vector<std::size_t>> traced_writes(std::vector<std::string> c
     if (ended.status != 0) return std::nullopt;
     std::ifstream trace(log);
     std::vector<std::size_t> sizes;
-    std::regex const write_to_output(R"(^\d+ +write\(1, .*, (\d+)\) += )");
+    // "PID write(1, "...", COUNT) = WRITTEN": the count ends the call's
+    // arguments, which its abbreviated text cannot.
     for (std::string line; std::getline(trace, line);) {
-        std::smatch found;
-        if (std::regex_search(line, found, write_to_output)) sizes.push_back(std::stoul(found[1]));
-        EXPECT_EQ(line.find("writev(1,"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" writev(1,"), std::string::npos) << line;
+        if (line.find(" write(1, ") == std::string::npos) continue;
+        std::size_t const end = line.rfind(") = ");
+        std::size_t const start = line.rfind(", ", end);
+        if (end == std::string::npos || start == std::string::npos) continue;
+        sizes.push_back(std::stoul(line.substr(start + 2, end - start - 2)));
     }
     std::remove(log.c_str());
     return sizes;
