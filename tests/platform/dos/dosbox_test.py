@@ -144,6 +144,29 @@ def on_a_display():
         skip("xdotool is not installed (apt-get install xdotool)")
 
 
+def display_ready():
+    """Waits until the X display answers, as Xvfb may still be starting."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        if subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def dosbox_on_display(commands):
+    """A DOSBox session in a window: started again, up to three times, where
+    it could not open the display."""
+    for _ in range(3):
+        session = dosbox(commands, display=True)
+        window = dosbox_window(session)
+        if window is not None or b"Couldn't open X11 display" not in (read("DOSBOX.LOG") or b""):
+            return session, window
+        time.sleep(1)
+    return session, None
+
+
 def dosbox_window(session):
     for _ in range(200):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "dosbox"], stdout=subprocess.PIPE,
@@ -160,13 +183,14 @@ def key():
     on_a_display()
     # CHOICE reads the key that TARVELLO left, X; had TARVELLO taken it,
     # CHOICE would wait for another.
-    session = dosbox(["TARVELLO.COM 4000000000 > KEY.TXT", "CHOICE /C:XN > NUL", "IF ERRORLEVEL 2 GOTO other",
-                      "ECHO left > RESULT.TXT", "GOTO end", ":other", "ECHO other > RESULT.TXT", ":end"],
-                     display=True)
-    window = dosbox_window(session)
+    if not display_ready():
+        return ["the X display did not answer"]
+    session, window = dosbox_on_display(["TARVELLO.COM 4000000000 > KEY.TXT", "CHOICE /C:XN > NUL",
+                                         "IF ERRORLEVEL 2 GOTO other", "ECHO left > RESULT.TXT", "GOTO end", ":other",
+                                         "ECHO other > RESULT.TXT", ":end"])
     if window is None:
         session.kill()
-        return ["no DOSBox window appeared under Xvfb"]
+        return [f"no DOSBox window appeared under Xvfb: {(read('DOSBOX.LOG') or b'').decode(errors='replace')[-200:]}"]
     # The key is typed once TARVELLO is listing: once its file holds more
     # than the banner.
     deadline = time.monotonic() + 120
