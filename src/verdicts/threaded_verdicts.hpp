@@ -18,7 +18,8 @@ namespace tarvello::verdicts {
 class ThreadedVerdicts {
 public:
     // The verdicts on the walk, on as many threads as the run's helpers
-    // allow; each block is listed where it is decided too, for listed_block.
+    // allow; with the walk's list_block, each block is listed where it is
+    // decided too, for listed_block.
     ThreadedVerdicts(wheel::Walk const& walk, HelperThreads& helpers) {
         try {
             std::uint64_t const likely_length = walk.primes_wanted
