@@ -2,7 +2,6 @@
 // for a platform that has threads.
 #pragma once
 
-#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <new>
