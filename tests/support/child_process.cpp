@@ -218,18 +218,25 @@ pid_t start(std::vector<std::string> const& args, int in, int out, int err, Laun
     return pid;
 }
 
+// How the child ended, and its peak memory. A wait that fails is the
+// test's failure, never an exit status.
 Ended wait_for(pid_t pid, Clock::time_point deadline) {
     Ended ended;
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+    pid_t waited = 0;
+    while ((waited = wait4(pid, &status, WNOHANG, &usage)) == 0) {
         if (Clock::now() > deadline) {
             ADD_FAILURE() << "tarvello did not end in time";
             kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
+            waited = wait4(pid, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (waited != pid) {
+        ADD_FAILURE() << "waiting for tarvello failed";
+        return ended;
     }
     ended.peak_kib = usage.ru_maxrss;
     if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
@@ -238,9 +245,9 @@ Ended wait_for(pid_t pid, Clock::time_point deadline) {
 }
 
 // Reads both descriptors to their ends, or until the deadline.
-void drain(int out, int err, Ended& ended, Clock::time_point deadline) {
+void drain(int out, int err, std::string& out_text, std::string& err_text, Clock::time_point deadline) {
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-    std::string* sinks[2] = {&ended.out, &ended.err};
+    std::string* sinks[2] = {&out_text, &err_text};
     int open_count = (out >= 0) + (err >= 0);
     if (out < 0) fds[0].fd = -1;
     while (open_count > 0 && Clock::now() < deadline) {
@@ -272,27 +279,9 @@ bool can_pretend_pipe_max_size() {
 
 Ended run_tarvello(std::vector<std::string> const& args, Input const& input, std::string const& stdout_path,
                    Launch const& launch) {
-    auto const deadline = Clock::now() + std::chrono::seconds(20);
-    int const in = input_fd(input);
-    int err[2];
-    must(pipe2(err, O_CLOEXEC) == 0, "pipe");
-    OutputEnds const out = open_output(stdout_path, launch);
-    pid_t const pid = start(args, in, out.writing, err[1], launch);
-    if (in >= 0) close(in);
-    close(out.writing);
-    close(err[1]);
-    Ended ended;
+    Running running(args, input, launch, stdout_path);
     std::this_thread::sleep_for(launch.read_late);
-    drain(out.reading, err[0], ended, deadline);
-    Ended const how = wait_for(pid, deadline);
-    ended.status = how.status;
-    ended.signal = how.signal;
-#if defined(F_GETPIPE_SZ)
-    if (out.reading >= 0) ended.output_pipe_bytes = fcntl(out.reading, F_GETPIPE_SZ);
-#endif
-    if (out.reading >= 0) close(out.reading);
-    close(err[0]);
-    return ended;
+    return running.wait(std::chrono::seconds(20));
 }
 
 Running::Running(std::vector<std::string> const& args, Input const& input, Launch const& launch,
@@ -344,13 +333,16 @@ Ended Running::wait(std::chrono::milliseconds deadline) {
     auto const until = Clock::now() + deadline;
     // Read first: a run with more to write than a pipe holds would never
     // end while nobody reads.
-    Ended ended;
-    drain(out_, err_, ended, until);
-    Ended const how = wait_for(pid_, until);
+    std::string out;
+    std::string err;
+    drain(out_, err_, out, err, until);
+    Ended ended = wait_for(pid_, until);
     pid_ = -1;
-    ended.status = how.status;
-    ended.signal = how.signal;
-    ended.peak_kib = how.peak_kib;
+    ended.out = std::move(out);
+    ended.err = std::move(err);
+#if defined(F_GETPIPE_SZ)
+    if (out_ >= 0) ended.output_pipe_bytes = fcntl(out_, F_GETPIPE_SZ);
+#endif
     return ended;
 }
 
