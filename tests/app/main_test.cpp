@@ -2,6 +2,8 @@
 // settings, and its memory on any number of threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "support/expected_output.hpp"
 #include "support/processor_kernels.hpp"
 #include "support/program_runs.hpp"
+#include "support/sieve.hpp"
 
 namespace tarvello::testing {
 namespace {
@@ -32,6 +35,32 @@ TEST(Settings, EveryThreadCountListsTheSameBytes) {
         EXPECT_EQ(without_ticks(ended.out), alone) << "TARVELLO_THREADS=" << setting;
         EXPECT_EQ(ended.status, 0);
     }
+}
+
+// The most threads seen at once in a run near 2^32, where a block takes a
+// helper longer than the lister takes to list it, so that every helper the
+// setting allows is called for: read past a few blocks, then looked at
+// until a few hundred more have been listed.
+std::size_t most_threads_seen(Launch const& launch) {
+    Running running({"4000000000"}, Input{}, launch);
+    running.read(past_a_few_blocks);
+    std::size_t most = 0;
+    for (int look = 0; look < 200; ++look) {
+        most = std::max(most, threads_of(running.pid()).size());
+        running.read(field_width * 1'000);
+    }
+    return most;
+}
+
+// TARVELLO_THREADS is the threads in all, the run's own among them: one
+// starts no helper, where on any machine of two processors or more the
+// unset setting starts one at least.
+TEST(Settings, TheThreadsSettingIsTheMostThreadsTheRunStarts) {
+    if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
+    EXPECT_EQ(most_threads_seen(threads("1")), 1u);
+    std::size_t const four = most_threads_seen(threads("4"));
+    EXPECT_GT(four, 1u);
+    EXPECT_LE(four, 4u);
 }
 
 // The memory a run needs grows with the blocks ahead, not with its threads:
@@ -58,16 +87,21 @@ TEST(Settings, AThreadsSettingThatIsNoWholeNumberFromOneUpIsRefused) {
     }
 }
 
-// A kernel this processor cannot run, or one that does not exist, is named
-// and refused before anything is written; every kernel it can run lists
-// the same bytes.
+// A kernel this processor cannot run (another processor's among them), or
+// one that does not exist, is named and refused before anything is
+// written.
 TEST(Settings, AKernelSettingOfNoRunnableKernelIsRefused) {
-    for (std::string const name : {"avx512", "AVX2", "neon2"}) {
+    auto const runs = kernels_this_processor_runs();
+    std::vector<std::string> refused{"avx512", "AVX2", "neon2"};
+    for (std::string const& name : every_kernel_name) {
+        if (std::find(runs.names.begin(), runs.names.end(), name) == runs.names.end()) refused.push_back(name);
+    }
+    for (std::string const& name : refused) {
         Ended const ended = run_tarvello({"100", "c", "5"}, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
         EXPECT_EQ(ended.status, 2) << '"' << name << '"';
-        EXPECT_EQ(ended.out, "");
+        EXPECT_EQ(ended.out, "") << '"' << name << '"';
         EXPECT_EQ(ended.err, "tarvello: TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs " +
-                                 kernels_this_processor_runs().listed + ")\n");
+                                 runs.listed + ")\n");
     }
 }
 
@@ -81,12 +115,14 @@ TEST(Settings, AnEmptySettingMeansUnset) {
     }
 }
 
+// Every kernel that this processor runs lists the same bytes as a sieve
+// does.
 TEST(Settings, EveryRunnableKernelListsTheSameBytes) {
-    std::string const portable = without_ticks(run_tarvello(many_blocks, {}, {}, Launch{{"TARVELLO_KERNEL=portable"}}).out);
-    for (std::string const name : {"avx2", "sse4.1", "neon"}) {
+    std::string const expected = banner + sieved_fields(2'000'000'000, 2'000'400'000) + reported;
+    for (std::string const& name : kernels_this_processor_runs().names) {
         Ended const ended = run_tarvello(many_blocks, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
-        if (ended.status == 2) continue;  // not on this processor
-        EXPECT_EQ(without_ticks(ended.out), portable) << name;
+        EXPECT_EQ(without_ticks(ended.out), expected) << name;
+        EXPECT_EQ(ended.status, 0) << name;
     }
 }
 

@@ -1,10 +1,16 @@
-// The settings: TARVELLO_THREADS against its rule.
+// The settings: TARVELLO_THREADS against its rule, and the kernel that
+// TARVELLO_KERNEL makes the run's.
 #include "run/settings.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "support/kernel_functions.hpp"
+#include "support/processor_kernels.hpp"
 
 namespace tarvello {
 namespace {
@@ -31,6 +37,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadsSetting,
                                            SettingCase{"-1", 15, std::nullopt}, SettingCase{"+2", 15, std::nullopt},
                                            SettingCase{" 2", 15, std::nullopt}, SettingCase{"2 ", 15, std::nullopt},
                                            SettingCase{"2.5", 15, std::nullopt}, SettingCase{"two", 15, std::nullopt}));
+
+// The environment's setting for a test's time, put back as it was after.
+class KernelSetting {
+public:
+    explicit KernelSetting(std::string const& value) {
+        if (char const* const before = std::getenv(name)) before_ = before;
+        set(value.c_str());
+    }
+    ~KernelSetting() { set(before_ ? before_->c_str() : nullptr); }
+    KernelSetting(KernelSetting const&) = delete;
+    KernelSetting& operator=(KernelSetting const&) = delete;
+
+private:
+    static constexpr char const* name = "TARVELLO_KERNEL";
+    static void set(char const* value) {
+#if defined(_WIN32)
+        _putenv_s(name, value ? value : "");
+#else
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+#endif
+    }
+    std::optional<std::string> before_;
+};
+
+// The settings' kernel is the function of the kernel that the setting
+// names, on every kernel this processor runs; one it does not run is
+// refused.
+TEST(Settings, TheKernelIsTheOneTheSettingNames) {
+    auto const runs = testing::kernels_this_processor_runs().names;
+    for (std::string const& name : testing::every_kernel_name) {
+        KernelSetting const setting(name);
+        auto const settings = read_settings("tarvello: ", 4);
+        bool const runnable = std::find(runs.begin(), runs.end(), name) != runs.end();
+        EXPECT_EQ(settings ? settings->kernel.find_primes : nullptr,
+                  runnable ? testing::kernel_function_named(name) : nullptr)
+            << name;
+    }
+    KernelSetting const unset("");
+    auto const settings = read_settings("tarvello: ", 4);
+    EXPECT_EQ(settings ? settings->kernel.find_primes : nullptr, testing::kernel_function_named(runs.front()));
+}
 
 }  // namespace
 }  // namespace tarvello

@@ -2,8 +2,12 @@
 // a window of values, sharing nothing with the wheel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "support/expected_output.hpp"
 
 namespace tarvello::testing {
 
@@ -26,6 +30,17 @@ inline bool is_prime(std::uint64_t n) {
         if (n % d == 0) return false;
     }
     return true;
+}
+
+// The fields of the primes of [from, to], at most `most` of them, from the
+// sieve.
+inline std::string sieved_fields(std::uint64_t from, std::uint64_t to, std::size_t most = SIZE_MAX) {
+    auto const primes = sieve_window(from, to + 1);
+    std::string text;
+    for (std::uint64_t n = from; n <= to && text.size() < most * 16; ++n) {
+        if (primes[n - from]) text += fields({static_cast<std::uint32_t>(n)});
+    }
+    return text;
 }
 
 }  // namespace tarvello::testing

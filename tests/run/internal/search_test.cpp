@@ -98,17 +98,6 @@ TEST(Keys, AnEndingValueOfZeroRunsUntilAKey) {
                                                          none);
 }
 
-// The fields of the primes of [from, to], from a sieve that shares nothing
-// with the wheel.
-std::string sieved_fields(std::uint64_t from, std::uint64_t to, std::size_t most = SIZE_MAX) {
-    auto const primes = sieve_window(from, to + 1);
-    std::string text;
-    for (std::uint64_t n = from; n <= to && text.size() < most * 16; ++n) {
-        if (primes[n - from]) text += fields({static_cast<std::uint32_t>(n)});
-    }
-    return text;
-}
-
 // Hundreds of blocks of verdicts, on every number of threads.
 TEST(Threads, ARunOfManyBlocksListsEveryPrimeOnAnyNumberOfThreads) {
     std::string const expected = banner + sieved_fields(3'000'000'000, 3'003'000'000) + none;

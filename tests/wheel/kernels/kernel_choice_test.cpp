@@ -4,27 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "support/kernel_functions.hpp"
 #include "support/processor_kernels.hpp"
 
 namespace tarvello::wheel {
 namespace {
 
-// The table's rows whose instruction set this processor has, in the
-// table's order, the best first, each as the table has it.
-TEST(RunnableKernels, AreTheRowsOfTheTableThatThisProcessorRuns) {
-    std::vector<KernelRow> wanted;
-    for (KernelRow const& row : kernel_table) {
-        if (processor_has(row.instruction_set)) wanted.push_back(row);
-    }
+// Each kernel that this processor runs, the best first, is the function of
+// its own file.
+TEST(RunnableKernels, AreTheFunctionsOfTheKernelsThisProcessorRuns) {
+    auto const expected = testing::kernels_this_processor_runs().names;
     auto const runnable = runnable_kernels();
-    ASSERT_EQ(runnable.size(), wanted.size());
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        EXPECT_EQ(std::string(runnable[i].name), wanted[i].name);
-        EXPECT_EQ(runnable[i].find_primes, wanted[i].find_primes) << wanted[i].name;
+    ASSERT_EQ(runnable.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(std::string(runnable[i].name), expected[i]);
+        EXPECT_EQ(runnable[i].find_primes, testing::kernel_function_named(expected[i])) << expected[i];
     }
 }
 
@@ -35,9 +34,8 @@ TEST(KernelSetting, UnsetOrEmptyMeansTheBestKernelThisProcessorRuns) {
     std::string const best = testing::kernels_this_processor_runs().names.front();
     for (char const* const unset : {static_cast<char const*>(nullptr), ""}) {
         auto const kernel = read_kernel_setting(unset);
-        ASSERT_TRUE(kernel.has_value());
-        EXPECT_EQ(std::string(kernel->name), best);
-        EXPECT_EQ(kernel->find_primes, runnable_kernels().front().find_primes);
+        EXPECT_EQ(kernel ? kernel->find_primes : nullptr, testing::kernel_function_named(best))
+            << (unset ? "empty" : "unset");
     }
 }
 
@@ -51,13 +49,18 @@ TEST(RunnableKernels, AreNamedTheBestFirstAndJoinedByAnd) {
     EXPECT_EQ(runnable_kernel_names(), expected.listed);
 }
 
-TEST(KernelSetting, NamesEveryRunnableKernel) {
-    for (KernelRow const& row : runnable_kernels()) {
-        auto const kernel = read_kernel_setting(row.name);
-        ASSERT_TRUE(kernel.has_value()) << row.name;
-        EXPECT_EQ(kernel->find_primes, row.find_primes) << row.name;
+// A kernel's name gives its own function where this processor runs it,
+// and nothing where it does not.
+TEST(KernelSetting, NamesEveryRunnableKernelAndNoOther) {
+    auto const runs = testing::kernels_this_processor_runs().names;
+    for (std::string const& name : testing::every_kernel_name) {
+        auto const kernel = read_kernel_setting(name.c_str());
+        if (std::find(runs.begin(), runs.end(), name) == runs.end()) {
+            EXPECT_FALSE(kernel.has_value()) << name;
+            continue;
+        }
+        EXPECT_EQ(kernel ? kernel->find_primes : nullptr, testing::kernel_function_named(name)) << name;
     }
-    EXPECT_EQ(runnable_kernels().back().find_primes, find_primes_portable);
 }
 
 TEST(KernelSetting, RefusesAnyOtherText) {
@@ -67,10 +70,16 @@ TEST(KernelSetting, RefusesAnyOtherText) {
 }
 
 // A row with no instruction set runs on every processor; a set that no row
-// names, on none.
+// names, on none; the x86-64 sets, where CPUID says.
 TEST(ProcessorHas, EveryProcessorItsOwnSetAndNoneAnUnknownOne) {
     EXPECT_TRUE(processor_has(""));
     EXPECT_FALSE(processor_has("avx9000"));
+#if defined(__x86_64__)
+    EXPECT_EQ(processor_has("avx2"), testing::cpuid_has_avx2());
+    EXPECT_EQ(processor_has("sse4.1"), testing::cpuid_has_sse41());
+#else
+    EXPECT_FALSE(processor_has("avx2"));
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+# cmake -DMESSAGE=TEXT -P expect_refusal.cmake COMMAND...
+# Runs COMMAND, which must refuse: exit with status 2, write nothing on
+# standard output, and write the one line TEXT on standard error (its line
+# end either LF or, from a Windows program, CR LF).
+set(command "")
+foreach(i RANGE 4 ${CMAKE_ARGC})
+  if(i LESS CMAKE_ARGC)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  endif()
+endforeach()
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX REPLACE "\r?\n$" "" line "${err}")
+set(problems "")
+if(NOT status STREQUAL "2")
+  string(APPEND problems "status ${status}, not 2\n")
+endif()
+if(NOT out STREQUAL "")
+  string(APPEND problems "standard output: ${out}\n")
+endif()
+if(NOT line STREQUAL MESSAGE OR line STREQUAL err)
+  string(APPEND problems "standard error: [${err}], not [${MESSAGE}] and a line end\n")
+endif()
+if(problems)
+  message(FATAL_ERROR "${command}:\n${problems}")
+endif()

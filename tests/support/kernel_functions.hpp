@@ -1,0 +1,23 @@
+// Each kernel's function by its name, as the tests know them: from the
+// functions that the kernels' files define, not from the program's table.
+#pragma once
+
+#include <string_view>
+
+#include "wheel/kernels/kernels.hpp"
+
+namespace tarvello::testing {
+
+inline wheel::Kernel kernel_function_named(std::string_view name) {
+#if defined(__x86_64__)
+    if (name == "avx2") return wheel::find_primes_avx2;
+    if (name == "sse4.1") return wheel::find_primes_sse41;
+#endif
+#if defined(__aarch64__)
+    if (name == "neon") return wheel::find_primes_neon;
+#endif
+    if (name == "portable") return wheel::find_primes_portable;
+    return nullptr;
+}
+
+}  // namespace tarvello::testing
