@@ -8,6 +8,7 @@
 
 #include "support/expected_output.hpp"
 #include "support/recording_services.hpp"
+#include "support/sieve.hpp"
 
 namespace {
 
@@ -52,19 +53,21 @@ struct Refusing {
 
 // The blocks ahead for 8 threads take a ring of 32 slots of 2 KiB of
 // verdicts; one thread needs one slot, and each thread its room of about
-// 40 KiB to decide blocks in.
+// 40 KiB to decide blocks in. A count of 3,000 primes near 4 x 10^9 spans
+// several blocks, on which a run with its threads would start helpers.
 TEST(OutOfMemory, ARunThatCannotHaveTheBlocksAheadRunsOnOneThread) {
     RecordingServices services;
     services.run_threads = 8;
-    services.output.reserve(4096);
+    services.output.reserve(64 * 1024);
     Outcome outcome;
     {
         Refusing const refusing(48 * 1024);
-        outcome = run({"4000000000", "c", "5"}, services);
+        outcome = run({"4000000000", "c", "3000"}, services);
     }
-    EXPECT_EQ(outcome.output, banner + fields({4000000007, 4000000009, 4000000019, 4000000063, 4000000133}) + report(0));
+    EXPECT_EQ(outcome.output, banner + sieved_fields(4'000'000'000, 4'001'000'000, 3000) + report(0));
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(services.errors, "");
+    EXPECT_EQ(services.helpers_asked, 0u);
 }
 
 // Even one thread's needs cannot be had: what was written is kept, the

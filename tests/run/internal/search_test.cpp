@@ -16,27 +16,16 @@
 namespace tarvello::testing {
 namespace {
 
-TEST_P(ProgramRuns, WriteExactlyTheirTextAndExitWithZero) {
-    auto const outcome = run(GetParam().args);
-    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
-    EXPECT_EQ(outcome.status, 0);
-}
-
-// The same runs with helpers deciding verdicts ahead: the same text.
-TEST_P(ProgramRuns, WriteTheSameTextOnHelperThreads) {
-    RecordingServices services;
-    services.run_threads = 4;
-    auto const outcome = run(GetParam().args, services);
-    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
-    EXPECT_EQ(outcome.status, 0);
-}
-
-// The same runs with verdicts decided a batch at a time on the run's own
-// thread, as on a platform without threads.
-TEST_P(ProgramRuns, WriteTheSameTextWithVerdictsOnTheRunsOwnThread) {
-    auto const outcome = run<verdicts::OneThreadVerdicts>(GetParam().args);
-    EXPECT_EQ(outcome.output, banner + GetParam().after_banner);
-    EXPECT_EQ(outcome.status, 0);
+// Each case on each source of verdicts: decided ahead in blocks (on the
+// run's own thread: no case is long enough for helpers, which the Threads
+// tests hold), and a batch at a time on the run's own thread, as on a
+// platform without threads.
+TEST_P(ProgramRuns, WriteExactlyTheirTextAndExitWithZeroOnEverySourceOfVerdicts) {
+    for (auto const& [source, outcome] : {std::pair{"blocks", run(GetParam().args)},
+                                          std::pair{"batches", run<verdicts::OneThreadVerdicts>(GetParam().args)}}) {
+        EXPECT_EQ(outcome.output, banner + GetParam().after_banner) << source;
+        EXPECT_EQ(outcome.status, 0) << source;
+    }
 }
 
 std::string const none = report(0);
@@ -69,42 +58,41 @@ INSTANTIATE_TEST_SUITE_P(TopOfTheRange, ProgramRuns,
                                                            4294967189, 4294967197, 4294967231, 4294967279, 4294967291}) +
                                                        none}));
 
-TEST(Keys, AKeyEndsAnEndlessRunAfterThePassThatSawIt) {
-    RecordingServices services;
-    services.key_at_poll = 2;
-    EXPECT_EQ(run({"100"}, services).output, banner + fields({101, 103, 107}) + none);
+// A key ends the run after the pass that saw it. Every wheel number below
+// 17 x 17 is prime, so from 1 the n-th pass lists the n-th wheel number.
+TEST(Keys, AKeyEndsTheRunAfterThePassThatSawIt) {
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t key_at_poll;  // 0: waiting at the start
+        std::string listed;
+    };
+    std::vector<Case> const cases{
+        {{"100"}, 2, fields({101, 103, 107})},
+        {{"100"}, 0, fields({101})},
+        {{"100", "c", "5"}, 0, fields({101})},
+        {{"1", "e", "0"},
+         20,
+         fields({2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103})},
+    };
+    for (Case const& test : cases) {
+        RecordingServices services;
+        services.key_at_poll = test.key_at_poll;
+        EXPECT_EQ(run(test.args, services).output, banner + test.listed + none)
+            << test.args.front() << (test.args.size() > 1 ? " " + test.args[1] + " " + test.args[2] : "")
+            << ", key at poll " << test.key_at_poll;
+    }
 }
 
-TEST(Keys, AKeyWaitingAtTheStartEndsTheRunAfterTheFirstPass) {
-    RecordingServices services;
-    services.key_at_poll = 0;
-    EXPECT_EQ(run({"100"}, services).output, banner + fields({101}) + none);
-}
-
-TEST(Keys, AKeyEndsACountedRunEarly) {
-    RecordingServices services;
-    services.key_at_poll = 0;
-    EXPECT_EQ(run({"100", "c", "5"}, services).output, banner + fields({101}) + none);
-}
-
-// Every wheel number below 17 x 17 is prime, so the n-th pass lists the n-th
-// wheel number.
-TEST(Keys, AnEndingValueOfZeroRunsUntilAKey) {
-    RecordingServices services;
-    services.key_at_poll = 20;
-    EXPECT_EQ(run({"1", "e", "0"}, services).output, banner +
-                                                         fields({2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,  41, 43,
-                                                                 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103}) +
-                                                         none);
-}
-
-// Hundreds of blocks of verdicts, on every number of threads.
+// Hundreds of blocks of verdicts, on every number of threads: where the
+// run may have helpers, it starts some, and never more than it may have.
 TEST(Threads, ARunOfManyBlocksListsEveryPrimeOnAnyNumberOfThreads) {
     std::string const expected = banner + sieved_fields(3'000'000'000, 3'003'000'000) + none;
     for (unsigned threads : {1u, 2u, 7u, 64u}) {
         RecordingServices services;
         services.run_threads = threads;
         EXPECT_EQ(run({"3000000000", "e", "3003000000"}, services).output, expected) << threads << " threads";
+        EXPECT_EQ(services.helpers_asked > 0, threads > 1) << threads << " threads";
+        EXPECT_LE(services.helpers_asked, threads - 1) << threads << " threads";
     }
     RecordingServices services;
     EXPECT_EQ(run<verdicts::OneThreadVerdicts>({"3000000000", "e", "3003000000"}, services).output, expected)
@@ -199,23 +187,30 @@ TEST(Threads, ACountEndsTheRunInTheMiddleOfABlock) {
               banner + sieved_fields(1'000'000'000, 1'001'000'000, 12'345) + none);
 }
 
-TEST(Report, GivesTheWholeElapsedTickCount) {
-    RecordingServices services;
-    services.ticks_per_reading = 70000;
-    EXPECT_EQ(run({"100", "c", "1"}, services).output, banner + fields({101}) + report(70000));
-}
-
-TEST(Report, CountsAcrossTheClockWrapping) {
-    RecordingServices services;
-    services.ticks = 4294967290u;
-    services.ticks_per_reading = 10;
-    EXPECT_EQ(run({"100", "c", "1"}, services).output, banner + fields({101}) + report(10));
-}
-
-TEST(Report, TheSmallPrimesEndingValueIsNotTimedAgainstTheRun) {
-    RecordingServices services;
-    services.ticks = 500;
-    EXPECT_EQ(run({"0", "e", "3"}, services).output, banner + fields({2, 3}) + report(0));
+// The report is the clock's last reading less the start's: the run's own
+// reading before its first pass, read on a clock that moves by a step a
+// reading, across its wrapping too; where the small primes meet the ending
+// value, the run's own reading is not taken, and the report times the
+// moment's reading against its own, one step.
+TEST(Report, GivesTheTicksFromItsStartReading) {
+    struct Case {
+        std::vector<std::string> args;
+        std::uint32_t first_reading;
+        std::uint32_t step;
+        std::string expected;
+    };
+    std::vector<Case> const cases{
+        {{"100", "c", "1"}, 0, 70000, fields({101}) + report(70000)},
+        {{"100", "c", "1"}, 4294967290u, 10, fields({101}) + report(10)},
+        {{"0", "e", "3"}, 500, 7, fields({2, 3}) + report(7)},
+    };
+    for (Case const& test : cases) {
+        RecordingServices services;
+        services.ticks = test.first_reading;
+        services.ticks_per_reading = test.step;
+        EXPECT_EQ(run(test.args, services).output, banner + test.expected)
+            << test.args[0] << " from " << test.first_reading << " by " << test.step;
+    }
 }
 
 }  // namespace
