@@ -51,6 +51,13 @@ using wheel::walk_length;
 // wheel's tests check that all agree.
 wheel::Kernel const kernel = wheel::runnable_kernels().front().find_primes;
 
+// The candidates of a walk on which a Lookahead's verdict differs from
+// the sieve's, and the first of them.
+struct Disagreements {
+    std::size_t count = 0;
+    std::uint32_t first = 0;
+};
+
 // Verdicts decided ahead, on any number of threads, over walks of one
 // block, of several blocks, ending exactly at a block's end, and reaching
 // the top of the range.
@@ -60,23 +67,27 @@ TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
         std::uint32_t last;
     };
     auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
-    for (Walk const walk :
-         {Walk{17, 1000}, Walk{17, 3'000'000}, Walk{2'000'000'000, 2'000'500'000}, Walk{4'294'000'000u, 4'294'967'295u}}) {
+    auto const at_a_block_end = *advance(*place(1'000'000'000), 3 * block_size - 1, 4'294'967'295u);
+    ASSERT_EQ(walk_length(*place(1'000'000'000), at_a_block_end.value), 3 * block_size);
+    for (Walk const walk : {Walk{17, 1000}, Walk{17, 3'000'000}, Walk{2'000'000'000, 2'000'500'000},
+                            Walk{1'000'000'000, at_a_block_end.value}, Walk{4'294'000'000u, 4'294'967'295u}}) {
         auto const first = *place(walk.start);
         auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
         for (unsigned threads : {1u, 3u, 16u}) {
             TestHelpers helpers(threads, start_thread);
             Lookahead verdicts(first, walk.last, kernel, helpers);
+            Disagreements wrong;
+            std::uint64_t asked = 0;
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start]) << c.value << " on " << threads << " threads";
+                ++asked;
+                if (verdicts.is_prime(c) != primes[c.value - walk.start] && wrong.count++ == 0) wrong.first = c.value;
             } while (step(c) && c.value <= walk.last);
+            EXPECT_EQ(wrong.count, 0u) << "from " << wrong.first << ", walk from " << walk.start << " on " << threads
+                                       << " threads";
+            EXPECT_EQ(asked, walk_length(first, walk.last)) << "walk from " << walk.start;
         }
     }
-    // The last of a walk exactly at a block's end.
-    auto const first = *place(1'000'000'000);
-    auto const end = *advance(first, 3 * block_size - 1, 4'294'967'295u);
-    EXPECT_EQ(walk_length(first, end.value), 3 * block_size);
 }
 
 // A lister that stops early leaves helpers working ahead; they stop with it.
