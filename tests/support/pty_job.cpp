@@ -72,51 +72,91 @@ public:
 
 private:
     // tarvello ... | pager, in the foreground, rounds times over; a report
-    // on tarvello's end after each pipeline has ended.
+    // on tarvello's end after each pipeline has ended. A shell starts the
+    // pipeline's programs in no promised order: in even rounds the pager
+    // starts once tarvello has begun to write, in odd ones tarvello once the
+    // pager has set its modes.
     [[noreturn]] void run_paged(std::vector<std::string> const& args, int rounds) {
         for (int round = 0; round < rounds; ++round) {
             int output[2];
             if (pipe2(output, O_CLOEXEC) != 0) _exit(1);
-            job_ = launch(args, true, output[1]);
-            pid_t const pager = launch_pager(output[0]);
+            pid_t pager = -1;
+            if (round % 2 == 0) {
+                job_ = launch(args, true, output[1]);
+                // A pager slow to start: tarvello has begun to write.
+                pollfd written{output[0], POLLIN, 0};
+                poll(&written, 1, -1);
+                pager = launch_pager(output, job_);
+            } else {
+                pager = launch_pager(output, 0);
+                job_ = launch(args, true, output[1], pager);
+            }
             close(output[0]);
             close(output[1]);
             int status = 0;
-            waitpid(pager, nullptr, 0);
+            int pager_status = 0;
+            waitpid(pager, &pager_status, 0);
             waitpid(job_, &status, 0);
             tcsetpgrp(STDIN_FILENO, getpgrp());
-            report_end(status, false);
+            report_end(status, !WIFEXITED(pager_status) || WEXITSTATUS(pager_status) != 0);
         }
         _exit(0);
     }
 
-    // A stand-in for a pager, in the job's process group: it takes the
-    // terminal's modes, sets its own (single keys, no echo), says so on the
-    // screen, reads its input and the keys until a q, and puts its modes
-    // back, as less does.
-    pid_t launch_pager(int input) const {
+    // A stand-in for a pager on pipe's reading end, in process group
+    // `group` (0: a group of its own, which takes the terminal): it takes
+    // the terminal's modes, sets its own (single keys, no echo, tabs
+    // expanded), says so on the screen, reads its input (showing "[end]" at
+    // its end) and the keys until a q, and puts its modes back, as less
+    // does. It ends with status 3 if it ever found the modes other than its
+    // own while it had the terminal: somebody touched them. It returns once
+    // the pager has set its modes.
+    pid_t launch_pager(int const (&pipe)[2], pid_t group) const {
+        int const input = pipe[0];
+        int settled[2];
+        if (pipe2(settled, O_CLOEXEC) != 0) _exit(1);
         pid_t const pid = fork();
         if (pid == 0) {
-            setpgid(0, job_);
+            // Its input ends when tarvello's output does.
+            close(pipe[1]);
+            setpgid(0, group);
+            if (group == 0) tcsetpgrp(STDIN_FILENO, getpid());
             termios before{};
             tcgetattr(STDIN_FILENO, &before);
+            // less 590's own modes, as stty shows them while it pages.
             termios own = before;
-            own.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+            own.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHOE | ECHOK | ECHONL));
+            own.c_oflag = (own.c_oflag & static_cast<tcflag_t>(~TABDLY)) | TAB3;
             own.c_cc[VMIN] = 1;
             own.c_cc[VTIME] = 0;
             tcsetattr(STDIN_FILENO, TCSANOW, &own);
-            if (write(STDOUT_FILENO, "[pager]", 7) != 7) _exit(1);
+            if (write(STDOUT_FILENO, "[pager]", 7) != 7 || write(settled[1], "", 1) != 1) _exit(1);
             pollfd sources[2] = {{input, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+            bool touched = false;
             for (char key = 0; key != 'q';) {
+                termios now{};
+                tcgetattr(STDIN_FILENO, &now);
+                touched |= !same_modes(now, own);
                 if (poll(sources, 2, -1) < 0) continue;
                 char buffer[65536];
-                if (sources[0].revents != 0 && read(input, buffer, sizeof buffer) <= 0) sources[0].fd = -1;
+                if (sources[0].revents != 0 && read(input, buffer, sizeof buffer) <= 0) {
+                    sources[0].fd = -1;
+                    if (write(STDOUT_FILENO, "[end]", 5) != 5) _exit(1);
+                }
                 if (sources[1].revents != 0 && read(STDIN_FILENO, &key, 1) <= 0) break;
             }
+            termios now{};
+            tcgetattr(STDIN_FILENO, &now);
+            touched |= !same_modes(now, own);
             tcsetattr(STDIN_FILENO, TCSANOW, &before);
-            _exit(0);
+            _exit(touched ? 3 : 0);
         }
-        setpgid(pid, job_);
+        setpgid(pid, group == 0 ? pid : group);
+        if (group == 0) tcsetpgrp(STDIN_FILENO, pid);
+        close(settled[1]);
+        char byte = 0;
+        if (read(settled[0], &byte, 1) != 1) _exit(1);
+        close(settled[0]);
         return pid;
     }
 
@@ -149,15 +189,16 @@ private:
         close(reader);
     }
 
-    pid_t launch(std::vector<std::string> const& args, bool foreground, int output) {
+    // Starts tarvello in process group `group` (0: a group of its own).
+    pid_t launch(std::vector<std::string> const& args, bool foreground, int output, pid_t group = 0) {
         std::vector<std::string> line = command_line(args);
         std::vector<char*> argv;
         for (auto& word : line) argv.push_back(word.data());
         argv.push_back(nullptr);
         pid_t const pid = fork();
         if (pid == 0) {
-            setpgid(0, 0);
-            if (foreground) tcsetpgrp(STDIN_FILENO, getpid());
+            setpgid(0, group);
+            if (foreground) tcsetpgrp(STDIN_FILENO, getpgrp());
             if (output >= 0) dup2(output, STDOUT_FILENO);
             // A job starts with the default actions, whatever the shell ignores.
             for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP, SIGTERM, SIGPIPE}) {
@@ -166,8 +207,8 @@ private:
             execvp(argv[0], argv.data());
             _exit(127);
         }
-        setpgid(pid, pid);
-        if (foreground) tcsetpgrp(STDIN_FILENO, pid);
+        setpgid(pid, group == 0 ? pid : group);
+        if (foreground) tcsetpgrp(STDIN_FILENO, group == 0 ? pid : group);
         return pid;
     }
 

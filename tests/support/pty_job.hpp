@@ -18,7 +18,7 @@ public:
     // piped: in the foreground, with standard output into a pipe whose
     // reader takes 200 bytes and goes away. paged: in the foreground, into a
     // pager that owns the terminal, which shows "[pager]" once it has set
-    // its modes and quits on a q; the pipeline runs `rounds` times over.
+    // its modes and "[end]" at the end of its input, and quits on a q; the pipeline runs `rounds` times over.
     // into_file: in the foreground, with standard output a file. into_reader:
     // in the foreground, into a pipe that the shell reads to its end, as
     // `tarvello | cat > /dev/null` would, and that owns nothing.
@@ -47,7 +47,8 @@ public:
     // unchanged, "run" is the shell's modes without line editing and echo.
     // "pending" is the input still unread when the job ended (a line end as
     // \n); "touched" says
-    // whether the modes changed while a background job ran.
+    // whether the modes changed while a background job ran, or, paged,
+    // while the pager had the terminal.
     std::string await_report();
     // The same, but nothing ("") if no word comes within the time.
     std::string report_within(std::chrono::milliseconds time);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/pty_job.hpp"
 
@@ -40,7 +43,10 @@ TEST(Terminal, CtrlCEndsTheRunBySigintWithTheModesBack) {
 TEST(Terminal, SignalsThatEndTheRunGiveTheModesBack) {
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
         PtyJob job({"100"});
-        ASSERT_TRUE(job.await_screen("101"));
+        if (!job.await_screen("101")) {
+            ADD_FAILURE() << "nothing listed before signal " << sig;
+            continue;
+        }
         job.send_signal(sig);
         EXPECT_EQ(job.await_report(), "ended status=-1 signal=" + std::to_string(sig) + " modes=shell pending= touched=0");
     }
@@ -149,20 +155,35 @@ TEST(Terminal, WithOutputIntoAFileAKeyEndsTheRunAndTheModesComeBack) {
 
 // tarvello | pager, round after round, counted and endless: the pager owns
 // the terminal, tarvello leaves its modes alone, and after each round the
-// shell has its own modes back.
+// shell has its own modes back. The counted run ends by itself while the
+// pager still pages, q once it has read all. The endless one ends by
+// SIGPIPE when the pager quits, or first by the q, which it sees waiting
+// too.
 TEST(Terminal, APagerOnThePipeKeepsTheTerminal) {
-    for (auto const& args : {std::vector<std::string>{"4000000000", "c", "300000"}, std::vector<std::string>{"100"}}) {
-        int const rounds = 5;
-        PtyJob job(args, PtyJob::Start::paged, rounds);
+    struct Case {
+        std::vector<std::string> args;
+        char const* quit_after;  // on the screen, after "[pager]"
+        std::vector<std::string> ends;
+    };
+    std::string const by_itself = "ended status=0 signal=0 modes=shell pending= touched=0";
+    std::string const by_sigpipe = "ended status=-1 signal=13 modes=shell pending= touched=0";
+    for (Case const& test :
+         {Case{{"4000000000", "c", "300000"}, "[end]", {by_itself}}, Case{{"100"}, "[pager]", {by_sigpipe, by_itself}}}) {
+        int const rounds = 4;
+        PtyJob job(test.args, PtyJob::Start::paged, rounds);
         std::size_t seen = 0;
         for (int round = 0; round < rounds; ++round) {
-            ASSERT_TRUE(job.await_screen("[pager]", seen)) << "round " << round;
-            seen = job.screen().find("[pager]", seen) + 1;
+            std::size_t const pager =
+                job.await_screen("[pager]", seen) ? job.screen().find("[pager]", seen) : std::string::npos;
+            if (pager == std::string::npos || !job.await_screen(test.quit_after, pager)) {
+                ADD_FAILURE() << "no " << test.quit_after << " in round " << round << " of tarvello " << test.args[0];
+                break;
+            }
+            seen = pager + 1;
             job.type("q");
             std::string const report = job.await_report();
-            EXPECT_EQ(report.rfind("ended ", 0), 0u) << report;
-            EXPECT_NE(report.find(" modes=shell pending= touched=0"), std::string::npos)
-                << "round " << round << " of tarvello " << args[0] << ": " << report;
+            EXPECT_NE(std::find(test.ends.begin(), test.ends.end(), report), test.ends.end())
+                << "round " << round << " of tarvello " << test.args[0] << ": " << report;
         }
     }
 }
