@@ -13,6 +13,7 @@ namespace {
 int output_fd = STDOUT_FILENO;
 volatile sig_atomic_t output_writing = 0;
 volatile sig_atomic_t waiting_signal = 0;
+void (*on_leaving_output_write)() = nullptr;
 
 }  // namespace
 
@@ -26,8 +27,11 @@ void enter_output_write() { output_writing = 1; }
 
 int leave_output_write() {
     output_writing = 0;
+    if (on_leaving_output_write != nullptr) on_leaving_output_write();
     return waiting_signal;
 }
+
+void call_on_leaving_output_write(void (*call)()) { on_leaving_output_write = call; }
 
 bool signal_waiting() { return waiting_signal != 0; }
 

@@ -25,8 +25,14 @@ int output_descriptor();
 
 // Around a write of gathered text. leave_output_write gives the signal that
 // came meanwhile and waited (0: none), for the writer to end the process by.
+// The writer marks the text written before it leaves: a signal that comes
+// once it has left writes out what is still gathered.
 void enter_output_write();
 int leave_output_write();
+
+// For tests, which raise a signal at the first moment a handler may write
+// gathered text: call is called as leave_output_write returns.
+void call_on_leaving_output_write(void (*call)());
 // True once a signal waits for the write under way.
 bool signal_waiting();
 

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +133,21 @@ TEST(GatheredOutput, IsTimedAfreshAfterAFlush) {
     close(child.reader);
 }
 
+// A signal that comes the moment a write is left finds the written text
+// gone from the gathering: it goes out once.
+TEST(GatheredOutput, ASignalAsAWriteEndsFindsItsTextWritten) {
+    Child const child = start_child([] {
+        write_output("flushed");
+        call_on_leaving_output_write([] { raise(SIGTERM); });
+        flush_output();
+    });
+    std::string out;
+    for (std::string more; !(more = read_some(child.reader, 5000)).empty();) out += more;
+    EXPECT_EQ(out, "flushed");
+    EXPECT_EQ(ending_signal(child.pid), SIGTERM);
+    close(child.reader);
+}
+
 // A reader that stops reading leaves the flush blocked; a signal still ends
 // the process.
 TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
@@ -154,20 +168,31 @@ TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
 namespace tarvello::testing {
 namespace {
 
+// A file of this test's own in GoogleTest's temporary folder, empty, named
+// after what: suites run at once in the same folder keep apart.
+std::string own_temporary_file(std::string const& what) {
+    std::string path = ::testing::TempDir() + "tarvello-" + what + "-XXXXXX";
+    int const fd = mkstemp(path.data());
+    EXPECT_GE(fd, 0) << path;
+    if (fd >= 0) close(fd);
+    return path;
+}
+
+bool strace_runs() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
 // The sizes of the program's writes to standard output as strace sees its
-// system calls, for a run of args into stdout_path (a pipe when empty);
-// nothing where strace cannot be run.
-std::optional<std::vector<std::size_t>> traced_writes(std::vector<std::string> const& args,
-                                                      std::string const& stdout_path) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) return std::nullopt;
-    std::string const log = ::testing::TempDir() + "tarvello_writes.strace";
+// system calls, for a run of args into stdout_path (a pipe when empty). A
+// run that fails under strace fails the test.
+std::vector<std::size_t> traced_writes(std::vector<std::string> const& args, std::string const& stdout_path) {
+    std::string const log = own_temporary_file("writes");
     std::vector<std::string> traced{"-f",          "-qq", "-e", "trace=write,writev", "-e",
                                     "signal=none", "-o",  log,  TARVELLO_BINARY};
     traced.insert(traced.end(), args.begin(), args.end());
     Launch launch;
     launch.program = "strace";
     Ended const ended = run_tarvello(traced, {}, stdout_path, launch);
-    if (ended.status != 0) return std::nullopt;
+    EXPECT_EQ(ended.status, 0) << "the traced run, into " << (stdout_path.empty() ? "a pipe" : stdout_path) << ": "
+                               << ended.err;
     std::ifstream trace(log);
     std::vector<std::size_t> sizes;
     // "PID write(1, "...", COUNT) = WRITTEN": the count ends the call's
@@ -186,33 +211,36 @@ std::optional<std::vector<std::size_t>> traced_writes(std::vector<std::string> c
 
 // The pieces as the real program's system calls show them, on a run of
 // about 7 MB, each piece as full as whole texts fill it: into a file, up to
-// 1 MiB; into a pipe, up to 32 KiB; into /dev/null, each block's text by
-// itself (here about 8 KB, where a gathered piece would come near 32 KiB).
+// 1 MiB, and more than anything else takes; into a pipe, up to 32 KiB; into
+// /dev/null, each block's text by itself (here about 8 KB, where a
+// gathered piece would come near 32 KiB). Text that has waited 25 ms goes
+// out in a smaller piece, so nothing here asks that a piece fill within
+// that time but the 32 KiB of a file's that a machine loaded as CI's lists
+// in a millisecond.
 TEST(Output, ItWritesInThePiecesThatItsKindOfOutputTakes) {
     if (emulated()) GTEST_SKIP() << "an emulator's system calls are its own";
+    if (!strace_runs()) GTEST_SKIP() << "strace is not installed (apt-get install strace)";
     std::vector<std::string> const args{"2000000000", "e", "2010000000"};
-    std::string const file = ::testing::TempDir() + "tarvello_pieces.txt";
-    std::fclose(std::fopen(file.c_str(), "w"));
+    std::string const file = own_temporary_file("pieces");
     auto const into_file = traced_writes(args, file);
-    if (!into_file) GTEST_SKIP() << "strace is not installed, or cannot trace here (apt-get install strace)";
     std::remove(file.c_str());
     auto const into_pipe = traced_writes(args, "");
     auto const into_null = traced_writes(args, "/dev/null");
-    ASSERT_TRUE(into_pipe && into_null);
     auto const largest = [](std::vector<std::size_t> const& sizes) {
         return sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
     };
     std::size_t const mib = 1024 * 1024;
     std::size_t const small = 32 * 1024;
-    EXPECT_LE(largest(*into_file), mib) << into_file->size() << " writes into a file";
-    EXPECT_GT(largest(*into_file), mib - small) << into_file->size() << " writes into a file";
-    EXPECT_LE(largest(*into_pipe), small) << into_pipe->size() << " writes into a pipe";
-    EXPECT_GT(largest(*into_pipe), small / 2) << into_pipe->size() << " writes into a pipe";
+    EXPECT_LE(largest(into_file), mib) << into_file.size() << " writes into a file";
+    EXPECT_GT(largest(into_file), small) << into_file.size() << " writes into a file";
+    EXPECT_LE(largest(into_pipe), small) << into_pipe.size() << " writes into a pipe";
+    EXPECT_GT(largest(into_pipe), small / 2) << into_pipe.size() << " writes into a pipe";
     auto const near_whole_pieces =
-        std::count_if(into_null->begin(), into_null->end(), [&](std::size_t bytes) { return bytes > small / 2; });
-    EXPECT_LT(near_whole_pieces * 2, static_cast<long>(into_null->size()))
-        << near_whole_pieces << " of " << into_null->size() << " writes into /dev/null came near a whole piece";
-    EXPECT_LE(largest(*into_null), small);
+        std::count_if(into_null.begin(), into_null.end(), [&](std::size_t bytes) { return bytes > small / 2; });
+    EXPECT_LT(near_whole_pieces * 2, static_cast<long>(into_null.size()))
+        << near_whole_pieces << " of " << into_null.size() << " writes into /dev/null came near a whole piece";
+    EXPECT_FALSE(into_null.empty());
+    EXPECT_LE(largest(into_null), small);
 }
 
 TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
@@ -273,41 +301,38 @@ namespace tarvello::testing {
 namespace {
 
 // A run on helper threads, whose blocks come listed from whichever thread
-// decided them, into a file, ended by SIGTERM or SIGINT (Ctrl-C) once the
-// file holds a few pieces: what the file holds is the banner and then
-// whole fields, the primes from the start one after another.
-TEST(Output, ASignalLeavesAFileOfWholeFieldsFromAListingInBlocks) {
+// decided them, into a file, ended by sig once the file holds a few
+// pieces: what the file holds is the banner and then whole fields, the
+// primes from the start one after another.
+void expect_whole_fields_after(int sig) {
     std::uint32_t const from = 4'000'000'000u;
+    std::string const path = own_temporary_file("signal");
+    Running running({std::to_string(from)}, {}, threads("8"), path);
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    struct stat written{};
+    while (stat(path.c_str(), &written) == 0 && written.st_size < 3'000'000 &&
+           std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    running.signal(sig);
+    Ended const ended = running.wait();
+    EXPECT_EQ(ended.signal, sig) << "status " << ended.status;
+    std::ifstream in(path, std::ios::binary);
+    std::string const text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    unlink(path.c_str());
+    ASSERT_GT(text.size(), banner.size());
+    EXPECT_EQ(text.substr(0, banner.size()), banner);
+    ASSERT_EQ((text.size() - banner.size()) % field_width, 0u)
+        << "a torn field ends the file: " << text.substr(text.size() - 20);
+    std::uint64_t const last = std::stoull(text.substr(text.size() - field_width));
+    std::string const expected = banner + sieved_fields(from, last);
+    EXPECT_TRUE(text == expected) << "the file's " << text.size() << " bytes are not the listing's " << expected.size();
+}
+
+TEST(Output, ASignalLeavesAFileOfWholeFieldsFromAListingInBlocks) {
     for (int const sig : {SIGTERM, SIGINT}) {
-        char path[] = "/tmp/tarvello-signal-XXXXXX";
-        int const file = mkstemp(path);
-        ASSERT_GE(file, 0);
-        close(file);
-        Running running({std::to_string(from)}, {}, threads("8"), path);
-        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        struct stat written{};
-        while (stat(path, &written) == 0 && written.st_size < 3'000'000 && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        running.signal(sig);
-        Ended const ended = running.wait();
-        EXPECT_EQ(ended.signal, sig) << "status " << ended.status;
-        std::ifstream in(path, std::ios::binary);
-        std::string const text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        unlink(path);
-        ASSERT_GE(text.size(), banner.size());
-        EXPECT_EQ(text.substr(0, banner.size()), banner);
-        std::size_t const fields_bytes = text.size() - banner.size();
-        ASSERT_EQ(fields_bytes % field_width, 0u) << "a torn field ends the file: " << text.substr(text.size() - 20);
-        ASSERT_GT(fields_bytes, 0u);
-        std::uint64_t const last = std::stoull(text.substr(text.size() - field_width));
-        std::vector<bool> const primes = sieve_window(from, last + 1);
-        std::string expected = banner;
-        for (std::uint64_t n = from; n <= last; ++n) {
-            if (primes[n - from]) expected += fields({static_cast<std::uint32_t>(n)});
-        }
-        EXPECT_TRUE(text == expected) << "signal " << sig << ": the file's " << text.size()
-                                      << " bytes are not the listing's " << expected.size();
+        SCOPED_TRACE("signal " + std::to_string(sig));
+        expect_whole_fields_after(sig);
     }
 }
 
