@@ -20,4 +20,4 @@ add_test(NAME DistAFreshCloneAMinuteLaterMakesTheSameFiles
 set_tests_properties(DistAFreshCloneAMinuteLaterMakesTheSameFiles PROPERTIES TIMEOUT 1200)
 set_tests_properties(DistSumsCheckAndListEveryFile DistTarballsHoldStaticProgramsThatRunInAnEmptyRoot
                      DistDebianPackagesNameTheirArchitectureAndPassLintian DistRpmPackagesPassRpmlintAndInstall
-                     DistZipsHoldTheirPrograms PROPERTIES TIMEOUT 300)
+                     DistZipsHoldTheirPrograms PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)

@@ -14,6 +14,9 @@ shift
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A checker that is not installed checks nothing: the test says so and is
+# skipped (77), never passed.
+needs() { command -v "$1" >/dev/null || { echo "$1 is not installed: skipping this check" >&2; exit 77; }; }
 version=1.1.0
 
 # The exact output of tarvello 100 c 5, but for the tick count.
@@ -77,6 +80,7 @@ case $what in
     ;;
   debs)
     out=$1
+    needs lintian
     for arch in amd64 arm64; do
       deb=$out/tarvello_${version}_$arch.deb
       info=$(dpkg-deb -I "$deb")
@@ -93,6 +97,7 @@ case $what in
   rpms)
     out=$1
     rpmlintrc=$2
+    needs rpmlint
     for arch in x86_64 aarch64; do
       rpm=$out/tarvello-$version-1.$arch.rpm
       files=$(rpm -qpl "$rpm")

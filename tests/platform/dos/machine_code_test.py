@@ -84,7 +84,9 @@ for name, instructions in code.items():
                 failures.append(f"the Ctrl-C handler's return is not a 16-bit far return (CB): {where}")
 
 handler = code.get(HANDLER, [])
-if handler:
+if HANDLER in code and len(handler) < 2:
+    failures.append(f"the Ctrl-C handler reads as {len(handler)} instructions")
+elif handler:
     if [i[2] for i in handler[-2:]] != ["stc", handler[-1][2]] or not FAR_RETURNS.match(handler[-1][2]):
         failures.append(f"the Ctrl-C handler does not end with the carry set and a far return: "
                         f"{[i[2] for i in handler[-2:]]}")

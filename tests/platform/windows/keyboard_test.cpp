@@ -67,13 +67,14 @@ BOOL WINAPI failing_peek(HANDLE, INPUT_RECORD*, DWORD, DWORD* count) {
     return FALSE;
 }
 
-TEST(ConsoleKeyboard, FindsAKeystrokeBehindOtherEventsAndTakesNothing) {
+// Each look peeks anew. That the key stays in the console for what runs
+// next, a peek cannot show: the console test under wine holds it
+// (console_test.py key).
+TEST(ConsoleKeyboard, FindsAKeystrokeBehindOtherEvents) {
     recorded = {event(FOCUS_EVENT), key(true, VK_SHIFT, 0), event(MOUSE_EVENT), key(false, 'X', L'x'),
                 key(true, 'X', L'X')};
-    std::size_t const before = recorded.size();
     EXPECT_TRUE(keystroke_waiting(nullptr, recorded_peek));
     EXPECT_TRUE(keystroke_waiting(nullptr, recorded_peek));
-    EXPECT_EQ(recorded.size(), before);
     EXPECT_EQ(peeks, 2);
 }
 
