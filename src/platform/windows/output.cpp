@@ -45,7 +45,14 @@ std::mutex output_mutex;
 
 void put(std::string_view text) { gathered_output.add(text, sink); }
 
-BOOL WINAPI on_control(DWORD event) {
+bool is_console(HANDLE handle) {
+    DWORD mode = 0;
+    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+}
+
+}  // namespace
+
+BOOL WINAPI on_console_control(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
@@ -62,13 +69,6 @@ BOOL WINAPI on_control(DWORD event) {
     }
 }
 
-bool is_console(HANDLE handle) {
-    DWORD mode = 0;
-    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
-}
-
-}  // namespace
-
 void write_standard_error(std::string_view text) {
     HANDLE const errors = GetStdHandle(STD_ERROR_HANDLE);
     put_with_crlf(text, [errors](std::string_view piece) { write_all(errors, piece); });
@@ -81,7 +81,7 @@ Gathering gathered_output;
 void start_output() {
     output = GetStdHandle(STD_OUTPUT_HANDLE);
     gathered_output.start(!is_console(output), sink);
-    SetConsoleCtrlHandler(on_control, TRUE);
+    SetConsoleCtrlHandler(on_console_control, TRUE);
 }
 
 void write_output(std::string_view text) {

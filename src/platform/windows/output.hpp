@@ -5,6 +5,8 @@
 // long, and all of it out before the process exits or Ctrl-C ends it.
 #pragma once
 
+#include <windows.h>
+
 #include <string_view>
 
 #include "platform/shared/gathering.hpp"
@@ -19,6 +21,12 @@ extern Gathering gathered_output;
 // Looks once at what standard output is, and handles Ctrl-C, Ctrl-Break and
 // the console window being closed. Before any other call.
 void start_output();
+
+// The console's handler of those events, on a thread of the console's: it
+// writes out what is gathered and ends the process with
+// STATUS_CONTROL_C_EXIT. Declared for tests, which call it as the console
+// would.
+BOOL WINAPI on_console_control(DWORD event);
 
 // A failed write of write_output or flush_output (output.hpp) ends the
 // process with status 1: quietly when the reader went away (a closed pipe),
