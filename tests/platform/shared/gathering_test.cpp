@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fields.hpp"
+
 namespace tarvello::platform {
 namespace {
 
@@ -20,8 +22,10 @@ struct RecordingSink {
     std::vector<char const*> written_from;
     // How much a handler that waited for each write would find gathered.
     std::vector<std::size_t> gathered_once_written;
+    std::string bytes;  // all that was written
     template <class Written>
     void write(std::string_view text, Written written) {
+        bytes.append(text);
         writes.push_back(text.size());
         written_from.push_back(text.data());
         written();
@@ -34,11 +38,7 @@ RecordingSink sink;
 
 void write_text(std::string_view text) { gathered.add(text, sink); }
 
-FieldChars field_of(char c) {
-    FieldChars field;
-    std::memset(&field, c, sizeof field);
-    return field;
-}
+using testing::field_of;
 
 TEST(Gathering, GoesOutInPiecesOfTheSizeItWasStartedWith) {
     for (std::size_t const piece : {std::size_t{64}, SmallGathering::capacity}) {
@@ -57,6 +57,30 @@ TEST(Gathering, GoesOutInPiecesOfTheSizeItWasStartedWith) {
         }
         EXPECT_EQ(total, 80 * field_width);
         EXPECT_EQ(sink.writes.front(), piece) << "the first piece fills it";
+    }
+}
+
+// A text whose length is no multiple of a field's (as the banner's 34
+// bytes) leaves the fields after it off a field's bounds in the piece:
+// each still has room checked for all its bytes, so that no write is
+// larger than the piece, and every byte goes out once, in order.
+TEST(Gathering, FieldsAfterAnUnevenTextStayWithinThePiece) {
+    std::size_t const piece = 64;
+    for (std::size_t const uneven : {std::size_t{2}, std::size_t{34}, std::size_t{47}}) {
+        sink.writes.clear();
+        sink.bytes.clear();
+        gathered.forget();
+        gathered.start(true, sink, piece);
+        std::string expected(uneven, '=');
+        gathered.add(expected, sink);
+        GatheredFields<gathered, write_text> fields;
+        for (char c = 'a'; c <= 'z'; ++c) {
+            fields.write_if(field_of(c), true);
+            expected += std::string(field_width, c);
+        }
+        gathered.flush(sink);
+        for (std::size_t const bytes : sink.writes) EXPECT_LE(bytes, piece) << "after " << uneven << " bytes";
+        EXPECT_EQ(sink.bytes, expected) << "after " << uneven << " bytes";
     }
 }
 

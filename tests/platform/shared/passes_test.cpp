@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/shared/gathering.hpp"
+#include "support/fields.hpp"
 
 namespace tarvello::platform {
 namespace {
@@ -40,11 +41,7 @@ struct FlushingServices {
     }
 };
 
-FieldChars field_of(char c) {
-    FieldChars field;
-    std::memset(&field, c, sizeof field);
-    return field;
-}
+using testing::field_of;
 
 TEST(GatheringPasses, FieldsGoOnFromWhereAFlushInTheLookForAKeyLeftThem) {
     written.clear();
