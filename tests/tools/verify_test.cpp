@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/child_process.hpp"
+#include "support/processor_kernels.hpp"
 #include "support/program_runs.hpp"
 
 namespace tarvello::testing {
@@ -25,6 +27,22 @@ TEST(Verify, ChecksOnTheThreadsTheSettingAsksFor) {
         EXPECT_NE(ended.out.find(" kernel on " + named), std::string::npos) << ended.out;
         EXPECT_NE(ended.out.find("100000 values checked, 0 disagreements"), std::string::npos) << ended.out;
         EXPECT_EQ(ended.status, 0);
+    }
+}
+
+// The first line names the kernel that TARVELLO_KERNEL asks for, every
+// kernel this processor runs, and the best one where it is unset.
+TEST(Verify, ChecksTheKernelTheSettingNames) {
+    auto const runs = kernels_this_processor_runs().names;
+    std::vector<std::pair<std::string, std::string>> cases{{"", runs.front()}};
+    for (std::string const& name : runs) cases.emplace_back(name, name);
+    for (auto const& [setting, named] : cases) {
+        Launch launch = verify("2");
+        launch.environment.push_back("TARVELLO_KERNEL=" + setting);
+        Ended const ended = run_tarvello(a_window, {}, {}, launch);
+        EXPECT_EQ(ended.out.substr(0, ended.out.find('\n') + 1), "checking the " + named + " kernel on 2 threads\n")
+            << "TARVELLO_KERNEL=" << setting;
+        EXPECT_EQ(ended.status, 0) << "TARVELLO_KERNEL=" << setting;
     }
 }
 
