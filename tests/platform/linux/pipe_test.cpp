@@ -92,6 +92,20 @@ TEST(Pipe, TheProgramAsksForNoMoreThanPipeMaxSizeAndNeverNarrows) {
     }
 }
 
+// A pipe-max-size that cannot be read as a number says nothing of the
+// limit: the program asks for the whole 1 MiB.
+TEST(Pipe, AnUnreadablePipeMaxSizeStillWidensThePipeToItsWidth) {
+    if (!can_pretend_pipe_max_size()) GTEST_SKIP() << "no mount namespace to show the child a pipe-max-size of its own";
+    if (pipe_max_size() < widest_pipe) GTEST_SKIP() << "this system's own limit is below 1 MiB";
+    for (std::string const unreadable : {"junk\n", "\n"}) {
+        Launch launch;
+        launch.pipe_max_size = unreadable;
+        Ended const ended = run_tarvello(args, {}, {}, launch);
+        EXPECT_EQ(ended.output_pipe_bytes, widest_pipe) << '"' << unreadable << '"';
+        EXPECT_EQ(ended.status, 0) << '"' << unreadable << '"';
+    }
+}
+
 TEST(Pipe, OneTheSystemWillNotWidenStillGetsTheWholeListingQuietly) {
     if (emulated()) GTEST_SKIP() << "qemu-user takes no seccomp filter";
     Launch refused;
