@@ -53,16 +53,23 @@ TEST_P(TrialDivision, GivesTheSieveVerdictOnEveryValueOnEveryKernel) {
     auto const primes = testing::sieve_window(from, to);
     auto const candidates = wheel_numbers(from, to);
     auto const verdicts = std::make_unique<bool[]>(candidates.size());
+    // Each kernel's wrong verdicts are counted apart, the first named, so
+    // that one kernel's fault hides no other's.
     for (KernelRow const& row : runnable_kernels()) {
+        std::size_t wrong = 0;
+        std::uint64_t first_wrong = 0;
         for (std::uint64_t n = from; n < to; ++n) {
-            ASSERT_EQ(is_prime(row.find_primes, static_cast<std::uint32_t>(n)), primes[n - from])
-                << n << " on the " << row.name << " kernel";
+            if (is_prime(row.find_primes, static_cast<std::uint32_t>(n)) != primes[n - from] && wrong++ == 0) {
+                first_wrong = n;
+            }
         }
+        EXPECT_EQ(wrong, 0u) << "one at a time on the " << row.name << " kernel, the first at " << first_wrong;
         mark_primes(row.find_primes, candidates.data(), candidates.size(), verdicts.get());
+        wrong = 0;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            ASSERT_EQ(verdicts[i], primes[candidates[i] - from])
-                << candidates[i] << " in a batch on the " << row.name << " kernel";
+            if (verdicts[i] != primes[candidates[i] - from] && wrong++ == 0) first_wrong = candidates[i];
         }
+        EXPECT_EQ(wrong, 0u) << "in a batch on the " << row.name << " kernel, the first at " << first_wrong;
     }
 }
 

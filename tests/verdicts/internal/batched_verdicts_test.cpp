@@ -37,10 +37,14 @@ TEST(BatchedVerdicts, GiveTheVerdictOfEveryCandidateOfAWalk) {
         auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
         for (KernelRow const& kernel : runnable_kernels()) {
             BatchedVerdicts verdicts(first, walk.last, kernel.find_primes);
+            std::size_t wrong = 0;
+            std::uint32_t first_wrong = 0;
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - walk.start]) << c.value << " on " << kernel.name;
+                if (verdicts.is_prime(c) != primes[c.value - walk.start] && wrong++ == 0) first_wrong = c.value;
             } while (step(c) && c.value <= walk.last);
+            EXPECT_EQ(wrong, 0u) << "walk from " << walk.start << " on " << kernel.name << ", the first at "
+                                 << first_wrong;
         }
     }
 }

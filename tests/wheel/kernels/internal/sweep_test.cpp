@@ -26,13 +26,16 @@ TEST(Sweep, FindsEveryTrialDivisorAsTheSmallestFactorOnEveryKernel) {
         return n;
     };
     for (KernelRow const& row : runnable_kernels()) {
+        std::size_t missed = 0;
+        std::uint64_t first_missed = 0;
         for (std::uint32_t divisor : d) {
             for (std::uint64_t cofactor : {next_prime(divisor), previous_prime(0xffffffffu / divisor)}) {
                 if (cofactor < divisor) continue;
                 auto const n = static_cast<std::uint32_t>(divisor * cofactor);
-                ASSERT_FALSE(is_prime(row.find_primes, n)) << row.name << ": " << divisor << " x " << cofactor;
+                if (is_prime(row.find_primes, n) && missed++ == 0) first_missed = n;
             }
         }
+        EXPECT_EQ(missed, 0u) << "composites found prime on the " << row.name << " kernel, the first " << first_missed;
     }
 }
 
