@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/child_process.hpp"
@@ -11,16 +12,12 @@
 namespace tarvello::testing {
 namespace {
 
-TEST(Keyboard, AByteInAPipeEndsAnEndlessRunAfterTheFirstPass) {
-    Ended const ended = run_tarvello({"100"}, {Input::Kind::pipe, "k"});
-    EXPECT_EQ(without_ticks(ended.out), banner + fields({101}) + reported);
-    EXPECT_EQ(ended.status, 0);
-}
-
-TEST(Keyboard, AByteInASocketEndsAnEndlessRunAfterTheFirstPass) {
-    Ended const ended = run_tarvello({"100"}, {Input::Kind::socket, "k"});
-    EXPECT_EQ(without_ticks(ended.out), banner + fields({101}) + reported);
-    EXPECT_EQ(ended.status, 0);
+TEST(Keyboard, AByteInAPipeOrASocketEndsAnEndlessRunAfterTheFirstPass) {
+    for (auto const& [kind, what] : {std::pair{Input::Kind::pipe, "a pipe"}, std::pair{Input::Kind::socket, "a socket"}}) {
+        Ended const ended = run_tarvello({"100"}, {kind, "k"});
+        EXPECT_EQ(without_ticks(ended.out), banner + fields({101}) + reported) << what;
+        EXPECT_EQ(ended.status, 0) << what;
+    }
 }
 
 TEST(Keyboard, InputThatCanNeverBeAKeyNeverEndsARun) {
@@ -28,7 +25,7 @@ TEST(Keyboard, InputThatCanNeverBeAKeyNeverEndsARun) {
                                Input{Input::Kind::file, "x\n"}, Input{Input::Kind::pipe, ""}}) {
         Ended const ended = run_tarvello({"100", "c", "2000"}, input);
         EXPECT_EQ(fields_listed(ended.out), 2000u) << "input kind " << static_cast<int>(input.kind);
-        EXPECT_EQ(ended.status, 0);
+        EXPECT_EQ(ended.status, 0) << "input kind " << static_cast<int>(input.kind);
     }
 }
 
