@@ -168,7 +168,11 @@ def dosbox_on_display(commands):
 
 
 def dosbox_window(session):
-    for _ in range(200):
+    """DOSBox's window, once it shows; None if DOSBox ends first. A loaded
+    machine has taken DOSBox over 20 s to open it: the wait is for the
+    window, and its time limit only a guard against a hang."""
+    deadline = time.monotonic() + 180
+    while time.monotonic() < deadline:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "dosbox"], stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, text=True).stdout.split()
         if found:
