@@ -310,8 +310,7 @@ void expect_whole_fields_after(int sig) {
     Running running({std::to_string(from)}, {}, threads("8"), path);
     auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     struct stat written{};
-    while (stat(path.c_str(), &written) == 0 && written.st_size < 3'000'000 &&
-           std::chrono::steady_clock::now() < give_up) {
+    while (stat(path.c_str(), &written) == 0 && written.st_size < 3'000'000 && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     running.signal(sig);

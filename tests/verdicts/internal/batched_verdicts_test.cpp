@@ -43,8 +43,7 @@ TEST(BatchedVerdicts, GiveTheVerdictOfEveryCandidateOfAWalk) {
             do {
                 if (verdicts.is_prime(c) != primes[c.value - walk.start] && wrong++ == 0) first_wrong = c.value;
             } while (step(c) && c.value <= walk.last);
-            EXPECT_EQ(wrong, 0u) << "walk from " << walk.start << " on " << kernel.name << ", the first at "
-                                 << first_wrong;
+            EXPECT_EQ(wrong, 0u) << "walk from " << walk.start << " on " << kernel.name << ", the first at " << first_wrong;
         }
     }
 }
