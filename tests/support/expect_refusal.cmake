@@ -1,14 +1,10 @@
-# cmake -DMESSAGE=TEXT -P expect_refusal.cmake COMMAND...
+# cmake "-DCOMMAND=WORD;WORD..." -DMESSAGE=TEXT -P expect_refusal.cmake
 # Runs COMMAND, which must refuse: exit with status 2, write nothing on
 # standard output, and write the one line TEXT on standard error (its line
-# end either LF or, from a Windows program, CR LF).
-set(command "")
-foreach(i RANGE 4 ${CMAKE_ARGC})
-  if(i LESS CMAKE_ARGC)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  endif()
-endforeach()
-execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# end either LF or, from a Windows program, CR LF). COMMAND is a list, not
+# words after the script, which cmake would take for its own options (an
+# emulator's -L).
+execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REGEX REPLACE "\r?\n$" "" line "${err}")
 set(problems "")
 if(NOT status STREQUAL "2")
@@ -21,5 +17,5 @@ if(NOT line STREQUAL MESSAGE OR line STREQUAL err)
   string(APPEND problems "standard error: [${err}], not [${MESSAGE}] and a line end\n")
 endif()
 if(problems)
-  message(FATAL_ERROR "${command}:\n${problems}")
+  message(FATAL_ERROR "${COMMAND}:\n${problems}")
 endif()
