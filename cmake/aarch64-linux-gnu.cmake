@@ -1,13 +1,5 @@
-# Cross-building for AArch64 Linux with Debian's g++-aarch64-linux-gnu; the
-# tests run under qemu-aarch64 from qemu-user, with the target's C and C++
-# libraries from Debian's cross packages.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# AArch64 Linux, cross-built (linux-cross.cmake).
+set(tarvello_cross_processor aarch64)
+set(tarvello_cross_triple aarch64-linux-gnu)
+set(tarvello_cross_qemu qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
