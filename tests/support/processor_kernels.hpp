@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ inline bool cpuid_has_avx2() {
 }
 #endif
 
+#if defined(__linux__) && (defined(__arm__) || defined(__s390x__))
+// The hardware capabilities that the system hands the process (AT_HWCAP,
+// 16), read from /proc/self/auxv itself rather than through getauxval,
+// which the program asks: on 32-bit ARM NEON is bit 12, on IBM Z the vector
+// facility bit 11.
+inline unsigned long auxv_hardware_capabilities() {
+    std::ifstream auxv("/proc/self/auxv", std::ios::binary);
+    unsigned long entry[2] = {};
+    while (auxv.read(reinterpret_cast<char*>(entry), sizeof entry) && entry[0] != 0) {
+        if (entry[0] == 16) return entry[1];
+    }
+    return 0;
+}
+#endif
+
 inline ProcessorKernels kernels_this_processor_runs() {
 #if defined(__x86_64__)
     if (cpuid_has_avx2()) return {{"avx2", "sse4.1", "portable"}, "avx2, sse4.1 and portable"};
@@ -47,6 +63,14 @@ inline ProcessorKernels kernels_this_processor_runs() {
     return {{"portable"}, "portable"};
 #elif defined(__aarch64__)
     return {{"neon", "portable"}, "neon and portable"};
+#elif defined(__arm__)
+    if ((auxv_hardware_capabilities() >> 12 & 1) != 0) return {{"neon", "portable"}, "neon and portable"};
+    return {{"portable"}, "portable"};
+#elif defined(__powerpc64__)
+    return {{"vsx", "portable"}, "vsx and portable"};
+#elif defined(__s390x__)
+    if ((auxv_hardware_capabilities() >> 11 & 1) != 0) return {{"vx", "portable"}, "vx and portable"};
+    return {{"portable"}, "portable"};
 #else
     return {{"portable"}, "portable"};
 #endif
@@ -54,6 +78,6 @@ inline ProcessorKernels kernels_this_processor_runs() {
 
 // Every kernel of every processor's table, by its name, whether this
 // processor runs it or not.
-inline std::vector<std::string> const every_kernel_name{"avx2", "sse4.1", "neon", "portable"};
+inline std::vector<std::string> const every_kernel_name{"avx2", "sse4.1", "neon", "vsx", "vx", "portable"};
 
 }  // namespace tarvello::testing

@@ -1,9 +1,24 @@
 // Choosing the test's kernel for this processor.
 #include "wheel/kernels/kernel_choice.hpp"
 
+#if defined(__linux__) && (defined(__arm__) || defined(__s390x__))
+#include <sys/auxv.h>
+#endif
+
 #include <array>
 
 namespace tarvello::wheel {
+
+namespace {
+
+#if defined(__linux__) && (defined(__arm__) || defined(__s390x__))
+// The system's word on the processor, in the auxiliary vector's hardware
+// capabilities: on IBM Z the vector facility's bit is set only where the
+// system also saves the vector registers.
+bool hardware_capability(unsigned long bit) { return (getauxval(AT_HWCAP) & bit) != 0; }
+#endif
+
+}  // namespace
 
 // __builtin_cpu_supports takes a string literal only, one for each set that
 // a row of the table names.
@@ -13,6 +28,12 @@ bool processor_has(std::string_view instruction_set) {
     __builtin_cpu_init();
     if (instruction_set == "avx2") return __builtin_cpu_supports("avx2");
     if (instruction_set == "sse4.1") return __builtin_cpu_supports("sse4.1");
+#endif
+#if defined(__linux__) && defined(__arm__)
+    if (instruction_set == "fpu=neon") return hardware_capability(HWCAP_ARM_NEON);
+#endif
+#if defined(__linux__) && defined(__s390x__)
+    if (instruction_set == "arch=z13") return hardware_capability(HWCAP_S390_VX);
 #endif
     return false;
 }

@@ -47,8 +47,14 @@ KernelFunction find_primes_portable;
 KernelFunction find_primes_avx2;
 KernelFunction find_primes_sse41;
 #endif
-#if defined(__aarch64__)
+#if defined(__aarch64__) || defined(__arm__)
 KernelFunction find_primes_neon;
+#endif
+#if defined(__powerpc64__)
+KernelFunction find_primes_vsx;
+#endif
+#if defined(__s390x__)
+KernelFunction find_primes_vx;
 #endif
 
 // A kernel: the sweep on vectors of `lanes` 32-bit lanes, `vectors_a_step`
@@ -75,6 +81,23 @@ inline constexpr std::array kernel_table{
     // Every AArch64 processor has NEON.
     KernelRow{"neon", "", 4, 8, find_primes_neon},
 #endif
+#if defined(__arm__)
+    // ARMv7's NEON, which Debian's armhf does not promise: 16 quad
+    // registers, as SSE4.1's 16.
+    KernelRow{"neon", "fpu=neon", 4, 5, find_primes_neon},
+#endif
+#if defined(__powerpc64__)
+    // Every ppc64el processor (POWER8 and later) has VSX, with vmuluwm and
+    // vminuw on 32 vector registers, as AArch64's NEON.
+    KernelRow{"vsx", "", 4, 8, find_primes_vsx},
+#endif
+#if defined(__s390x__)
+    // The vector facility of z13 and later, which Debian's s390x (z196)
+    // does not promise: vml and vmnl on 32 vector registers.
+    KernelRow{"vx", "arch=z13", 4, 8, find_primes_vx},
+#endif
+    // On riscv64 GCC 12 writes no vector code, so the portable kernel is
+    // all there is.
     KernelRow{"portable", "", 4, 4, find_primes_portable},
 };
 

@@ -279,8 +279,13 @@ TEST(Output, AReaderThatGoesAwayEndsAnEndlessRunQuietly) {
 // the pass flushes it: every field after it must still follow it, once.
 TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
     std::vector<std::string> const args{"4000000000", "e", "4002000000"};
-    std::string const straight = without_ticks(run_tarvello(args, {}, {}, threads("1")).out);
-    Running running(args, {}, threads("1"));
+    // More than the pipe holds, so that the run is still listing at each
+    // stop. Under qemu on the portable kernel, which no emulator runs slower
+    // than a vector kernel (s390x's takes seven times as long).
+    Launch one_thread = threads("1");
+    if (emulated()) one_thread.environment.emplace_back("TARVELLO_KERNEL=portable");
+    std::string const straight = without_ticks(run_tarvello(args, {}, {}, one_thread).out);
+    Running running(args, {}, one_thread);
     std::string out = running.read(banner.size());
     for (int round = 0; round < 3; ++round) {
         running.signal(SIGSTOP);
