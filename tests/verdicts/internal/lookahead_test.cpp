@@ -391,8 +391,7 @@ TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
         // deciding against its listing, and under qemu a vector kernel can
         // decide many times slower than on its processor (s390x's seven
         // times slower than the portable one).
-        Lookahead verdicts(first, 4'294'967'295u, wheel::find_primes_portable, helpers, ~std::uint64_t{0},
-                           test.list_block);
+        Lookahead verdicts(first, 4'294'967'295u, wheel::find_primes_portable, helpers, ~std::uint64_t{0}, test.list_block);
         // Before the helpers are joined, however the test ends.
         struct LetGo {
             std::atomic<bool>& go;
