@@ -2,10 +2,10 @@
 # Makes every release file of this version into OUT, with SHA256SUMS beside
 # them, from the commit checked out in SOURCE_DIR (its tree as git archive
 # gives it, so that nothing but the commit goes in):
-#   tarvello-V-linux-x86_64.tar.gz, tarvello-V-linux-aarch64.tar.gz
+#   tarvello-V-linux-ARCH.tar.gz, for each architecture of
+#   packaging/linux-architectures.txt
 #       static programs, the man page, README.md and LICENSE;
-#   tarvello_V_amd64.deb, tarvello_V_arm64.deb, tarvello-V-1.x86_64.rpm,
-#   tarvello-V-1.aarch64.rpm
+#   tarvello_V_DEBIAN.deb, tarvello-V-1.RPM.rpm, for each of them
 #       the packages;
 #   tarvello-V-win64.zip, tarvello-V-dos.zip.
 # Reproducible: every time in them is SOURCE_DATE_EPOCH (the commit's time
@@ -68,24 +68,28 @@ tarball() {
     --mode=go-w --format=gnu -cf - "$folder" | gzip -9n >"$out/$folder.tar.gz"
 }
 
-aarch64=$tree/cmake/aarch64-linux-gnu.cmake
-
-build linux-x86_64 -DTARVELLO_STATIC=ON
-tarball linux-x86_64 x86_64 strip
-build linux-aarch64 -DTARVELLO_STATIC=ON -DCMAKE_TOOLCHAIN_FILE="$aarch64"
-tarball linux-aarch64 aarch64 aarch64-linux-gnu-strip
-
 # The packages link the C library as the distribution has it. dpkg-shlibdeps
-# knows this machine's own libraries only, so the arm64 package depends on
-# the C library from the newest version of it that its program needs.
-build packages-amd64
-package packages-amd64 DEB
-package packages-amd64 RPM
-build packages-arm64 -DCMAKE_TOOLCHAIN_FILE="$aarch64"
-glibc=$(aarch64-linux-gnu-readelf -V "$work/packages-arm64/tarvello" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' |
-  sort -V | tail -n 1)
-package packages-arm64 DEB -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF -D "CPACK_DEBIAN_PACKAGE_DEPENDS=libc6 (>= $glibc)"
-package packages-arm64 RPM
+# knows this machine's own libraries only, so a cross build's package
+# depends on the C library from the newest version of it that its program
+# needs.
+while read -r _ triple arch debian _ _ <&3; do
+  if [ "$triple" = - ]; then
+    build linux-$arch -DTARVELLO_STATIC=ON
+    tarball linux-$arch "$arch" strip
+    build packages-$debian
+    package packages-$debian DEB
+    package packages-$debian RPM
+    continue
+  fi
+  toolchain=$tree/cmake/$triple.cmake
+  build linux-$arch -DTARVELLO_STATIC=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  tarball linux-$arch "$arch" "$triple-strip"
+  build packages-$debian -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  glibc=$("$triple-readelf" -V "$work/packages-$debian/tarvello" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' |
+    sort -V | tail -n 1)
+  package packages-$debian DEB -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF -D "CPACK_DEBIAN_PACKAGE_DEPENDS=libc6 (>= $glibc)"
+  package packages-$debian RPM
+done 3< <(grep -v "^#" "$tree/packaging/linux-architectures.txt")
 
 # A Windows program carries its link time unless told not to.
 extra_ldflags=-Wl,--no-insert-timestamp build windows -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/x86_64-w64-mingw32.cmake"

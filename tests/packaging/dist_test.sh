@@ -14,6 +14,9 @@ shift
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The Linux architectures, one a line: processor, triple, tarball's name,
+# Debian's and RPM's names, qemu-user's program (- for the machine's own).
+architectures=$(grep -v '^#' "$(dirname "$0")/../../packaging/linux-architectures.txt")
 # A checker that is not installed checks nothing: the test says so and is
 # skipped (77), never passed.
 needs() { command -v "$1" >/dev/null || { echo "$1 is not installed: skipping this check" >&2; exit 77; }; }
@@ -54,15 +57,17 @@ case $what in
     listed=$(awk '{print $2}' "$out/SHA256SUMS" | sort)
     present=$(cd "$out" && ls | grep -vx SHA256SUMS | sort)
     [ "$listed" = "$present" ] || fail "SHA256SUMS lists $listed, the folder holds $present"
-    for file in tarvello-$version-linux-x86_64.tar.gz tarvello-$version-linux-aarch64.tar.gz tarvello_${version}_amd64.deb \
-                tarvello_${version}_arm64.deb tarvello-$version-1.x86_64.rpm tarvello-$version-1.aarch64.rpm \
-                tarvello-$version-win64.zip tarvello-$version-dos.zip; do
+    wanted="tarvello-$version-win64.zip tarvello-$version-dos.zip"
+    while read -r _ _ arch debian rpm _ <&3; do
+      wanted="$wanted tarvello-$version-linux-$arch.tar.gz tarvello_${version}_$debian.deb tarvello-$version-1.$rpm.rpm"
+    done 3<<<"$architectures"
+    for file in $wanted; do
       grep -qx "$file" <<<"$listed" || fail "no $file"
     done
     ;;
   tarballs)
     out=$1
-    for arch in x86_64 aarch64; do
+    while read -r _ _ arch _ _ qemu <&3; do
       folder=tarvello-$version-linux-$arch
       tarball=$out/$folder.tar.gz
       members=$(tar -tzf "$tarball" | sort)
@@ -72,16 +77,18 @@ case $what in
       [ "$owners" = "0/0" ] || fail "$tarball's members belong to $owners"
       tar -xzf "$tarball" -C "$scratch"
       for program in tarvello tarvello-verify; do check_static "$scratch/$folder/$program"; done
-    done
-    check_output "the x86_64 tarball's tarvello in an empty root" \
-      "$(run_in_empty_root "$scratch/tarvello-$version-linux-x86_64/tarvello")"
-    check_output "the aarch64 tarball's tarvello under qemu-aarch64" \
-      "$(qemu-aarch64 "$scratch/tarvello-$version-linux-aarch64/tarvello" 100 c 5 </dev/null)"
+      # Static: under qemu with no library path too.
+      if [ "$qemu" = - ]; then
+        check_output "the $arch tarball's tarvello in an empty root" "$(run_in_empty_root "$scratch/$folder/tarvello")"
+      else
+        check_output "the $arch tarball's tarvello under $qemu" "$("$qemu" "$scratch/$folder/tarvello" 100 c 5 </dev/null)"
+      fi
+    done 3<<<"$architectures"
     ;;
   debs)
     out=$1
     needs lintian
-    for arch in amd64 arm64; do
+    while read -r _ triple _ arch _ qemu <&3; do
       deb=$out/tarvello_${version}_$arch.deb
       info=$(dpkg-deb -I "$deb")
       grep -q "^ Architecture: $arch$" <<<"$info" || fail "$deb names no architecture $arch: $info"
@@ -89,16 +96,19 @@ case $what in
       errors=$(lintian "$deb" 2>&1 | grep '^E:' || true)
       [ -z "$errors" ] || fail "lintian on $deb: $errors"
       dpkg-deb -x "$deb" "$scratch/$arch"
-    done
-    check_output "the amd64 package's tarvello" "$("$scratch/amd64/usr/bin/tarvello" 100 c 5 </dev/null)"
-    check_output "the arm64 package's tarvello" \
-      "$(qemu-aarch64 -L /usr/aarch64-linux-gnu "$scratch/arm64/usr/bin/tarvello" 100 c 5 </dev/null)"
+      if [ "$qemu" = - ]; then
+        check_output "the $arch package's tarvello" "$("$scratch/$arch/usr/bin/tarvello" 100 c 5 </dev/null)"
+      else
+        check_output "the $arch package's tarvello" \
+          "$("$qemu" -L "/usr/$triple" "$scratch/$arch/usr/bin/tarvello" 100 c 5 </dev/null)"
+      fi
+    done 3<<<"$architectures"
     ;;
   rpms)
     out=$1
     rpmlintrc=$2
     needs rpmlint
-    for arch in x86_64 aarch64; do
+    while read -r _ _ _ _ arch _ <&3; do
       rpm=$out/tarvello-$version-1.$arch.rpm
       files=$(rpm -qpl "$rpm")
       for file in /usr/bin/tarvello /usr/share/man/man1/tarvello.1.gz /usr/share/doc/tarvello/copyright \
@@ -113,7 +123,7 @@ case $what in
       rpm -qp --changelog "$rpm" | grep -q "^\* .* - $version-1$" || fail "$rpm has no changelog entry for $version-1"
       lint=$(rpmlint -r "$rpmlintrc" "$rpm" 2>&1 || true)
       if grep -q ': E: ' <<<"$lint"; then fail "rpmlint on $rpm: $lint"; fi
-    done
+    done 3<<<"$architectures"
     rpm --root "$scratch/root" --dbpath /var/lib/rpm --nodeps -i "$out/tarvello-$version-1.x86_64.rpm"
     check_output "the x86_64 RPM's tarvello, installed" "$("$scratch/root/usr/bin/tarvello" 100 c 5 </dev/null)"
     ;;
