@@ -84,6 +84,22 @@ case $what in
         check_output "the $arch tarball's tarvello under $qemu" "$("$qemu" "$scratch/$folder/tarvello" 100 c 5 </dev/null)"
       fi
     done 3<<<"$architectures"
+    # The same bytes on every architecture as on x86-64: the conformance
+    # cases, a ranged run near the top of the range, and counts across
+    # blocks of 2,048 candidates, the tick count aside.
+    native=$scratch/tarvello-$version-linux-x86_64/tarvello
+    while read -r _ _ arch _ _ qemu <&3; do
+      [ "$qemu" = - ] && continue
+      for run in "100 c 5" "0 e 30" "1 c 3" "120121 c 2" "30031 c 2" "97 e 97" "4294967290 c 5" "4294967295" \
+                 "4294900000 e 4294967295" "1000000000 c 5000" "2000000000 c 20000"; do
+        # shellcheck disable=SC2086 # the run's words
+        want=$("$native" $run </dev/null | sed 's/Elapsed clock ticks: [0-9]* $/Elapsed clock ticks: N /')
+        # shellcheck disable=SC2086
+        got=$("$qemu" "$scratch/tarvello-$version-linux-$arch/tarvello" $run </dev/null |
+          sed 's/Elapsed clock ticks: [0-9]* $/Elapsed clock ticks: N /')
+        [ "$got" = "$want" ] || fail "tarvello $run on $arch lists other bytes than on x86-64"
+      done
+    done 3<<<"$architectures"
     ;;
   debs)
     out=$1
