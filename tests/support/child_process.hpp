@@ -43,8 +43,10 @@ struct Ended {
 // takes a mount namespace.
 bool can_pretend_pipe_max_size();
 
-// Runs tarvello with args to its end (killing it after the deadline).
-// Standard output goes to a pipe, or to the file at stdout_path if given.
+// Runs tarvello with args to its end: a Running, waited for (and killed
+// after 20 s), so that every field of Ended is filled as Running::wait
+// fills it. Standard output goes to a pipe, or to the file at stdout_path
+// if given.
 Ended run_tarvello(std::vector<std::string> const& args, Input const& input = {}, std::string const& stdout_path = {},
                    Launch const& launch = {});
 
