@@ -22,6 +22,10 @@ public:
 
     void write(std::string_view text) override { write_output(text); }
     bool key_waiting() override;
+
+    // Between passes: nothing. DOS runs one program at a time, so no
+    // gathered text waits for a watcher, and there are no modes to follow.
+    void tend_output_and_terminal() {}
     std::uint32_t clock() override;
 
     using Passes = GatheringPasses<DosServices, GatheredOutputFields>;

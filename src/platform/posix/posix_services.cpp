@@ -18,16 +18,16 @@ PosixServices::PosixServices(unsigned threads) : ThreadedPlatformServices(thread
     start_signal_handling(STDIN_FILENO, !is_stream(output));
 }
 
-bool PosixServices::key_waiting() {
+bool PosixServices::key_waiting() { return keyboard_.key_waiting(); }
+
+void PosixServices::tend_output_and_terminal() {
     // A clock reading costs about what ten passes do, so whether gathered
-    // text has waited too long is asked on every 8th look only: every 1,024
+    // text has waited too long is asked on every 8th call only: every 1,024
     // passes, still microseconds apart; and so is whether the run has come
     // to the foreground, which costs a system call while it has not.
-    if (stale_looks_++ % looks_per_stale_check == 0) {
-        flush_stale_output();
-        follow_the_foreground();
-    }
-    return keyboard_.key_waiting();
+    if (stale_looks_++ % looks_per_stale_check != 0) return;
+    flush_stale_output();
+    follow_the_foreground();
 }
 
 std::optional<std::thread> PosixServices::start_thread(std::function<void()> work) {

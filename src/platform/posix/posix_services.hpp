@@ -24,6 +24,11 @@ public:
 
     bool key_waiting() override;
 
+    // Between passes, now and then: writes gathered text that has waited
+    // too long, and takes the terminal's modes where the run has come to
+    // the foreground.
+    void tend_output_and_terminal();
+
     using Passes = GatheringPasses<PosixServices, GatheredOutputFields>;
     Passes for_passes() { return Passes(*this); }
 

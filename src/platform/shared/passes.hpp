@@ -33,8 +33,10 @@ private:
 };
 
 // Services: the platform's final class of services, whose key_waiting looks
-// for real and may flush gathered text that has waited too long. Fields: the
-// platform's GatheredFields for its standard output.
+// for a key for real, and whose tend_output_and_terminal keeps up what the
+// platform keeps up between passes (gathered text that has waited too long
+// goes out; a run that has come to the foreground takes the terminal).
+// Fields: the platform's GatheredFields for its standard output.
 template <class Services, class Fields>
 class GatheringPasses {
 public:
@@ -54,7 +56,10 @@ public:
         fields_.retake_place();
     }
 
+    // The housekeeping comes first and may write gathered text, so the
+    // fields take their place again after it.
     bool key_waiting_now() {
+        services_.tend_output_and_terminal();
         bool const waiting = services_.key_waiting();
         fields_.retake_place();
         return waiting;

@@ -10,9 +10,6 @@ WindowsServices::WindowsServices(unsigned threads)
     start_output();
 }
 
-bool WindowsServices::key_waiting() {
-    flush_stale_output();
-    return keyboard_.key_waiting();
-}
+bool WindowsServices::key_waiting() { return keyboard_.key_waiting(); }
 
 }  // namespace tarvello::platform

@@ -18,6 +18,10 @@ public:
 
     bool key_waiting() override;
 
+    // Between passes: writes gathered text that has waited too long. The
+    // console has no modes to follow.
+    void tend_output_and_terminal() { flush_stale_output(); }
+
     using Passes = GatheringPasses<WindowsServices, GatheredOutputFields>;
     Passes for_passes() { return Passes(*this); }
 

@@ -31,19 +31,27 @@ TextSink sink;
 
 void write_text(std::string_view text) { gathered.add(text, sink); }
 
-// As the POSIX and Windows services look: stale text goes out first.
+// As the POSIX and Windows services tend to the output before each look:
+// stale text goes out, and only then is the key looked for.
 struct FlushingServices {
     unsigned looks = 0;
+    unsigned tended_before_looks = 0;
+    bool tended = false;
+    void tend_output_and_terminal() {
+        tended = true;
+        gathered.flush(sink);
+    }
     bool key_waiting() {
         ++looks;
-        gathered.flush(sink);
+        tended_before_looks += tended ? 1 : 0;
+        tended = false;
         return false;
     }
 };
 
 using testing::field_of;
 
-TEST(GatheringPasses, FieldsGoOnFromWhereAFlushInTheLookForAKeyLeftThem) {
+TEST(GatheringPasses, FieldsGoOnFromWhereAFlushBeforeTheLookForAKeyLeftThem) {
     written.clear();
     gathered.forget();
     gathered.start(true, sink);
@@ -61,6 +69,7 @@ TEST(GatheringPasses, FieldsGoOnFromWhereAFlushInTheLookForAKeyLeftThem) {
     }
     gathered.flush(sink);
     EXPECT_EQ(services.looks, 3u) << "a look on the first pass and on every 128th after";
+    EXPECT_EQ(services.tended_before_looks, 3u) << "the housekeeping before every look";
     EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " listed";
 }
 

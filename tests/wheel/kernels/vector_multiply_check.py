@@ -2,9 +2,10 @@
 """Each vector kernel's object holds its instruction set's 32-bit vector
 multiply: a build that silently fell back to scalar code (a target pragma
 the compiler ignored, a flag lost) fails here.
-    vector_multiply_check.py OBJDUMP ARCHIVE MEMBER=REGEX...
-MEMBER is the kernel's object in the archive (neon.cpp.o), REGEX the
-multiply's mnemonic and operands as objdump writes them."""
+    vector_multiply_check.py OBJDUMP ARCHIVE SOURCE=REGEX...
+SOURCE names the kernel's object in the archive by its source (neon.cpp for
+neon.cpp.o, or neon.cpp.obj from MinGW), REGEX the multiply's mnemonic and
+operands as objdump writes them."""
 import re
 import subprocess
 import sys
@@ -14,7 +15,7 @@ listing = subprocess.run([objdump, "-d", archive], stdout=subprocess.PIPE, text=
 members = {}
 member = None
 for line in listing.splitlines():
-    header = re.match(r"^(\S+\.o):\s+file format", line)
+    header = re.match(r"^(\S+)\.(?:o|obj):\s+file format", line)
     if header:
         member = header.group(1)
         members[member] = []
