@@ -250,9 +250,10 @@ TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
 }
 
 // Standard output that will not wait (O_NONBLOCK), into a pipe that fills
-// long before it is read: the run waits for room, and loses nothing.
+// long before it is read (1.6 MB, more than the widest pipe holds): the run
+// waits for room, and loses nothing.
 TEST(Output, ANonBlockingPipeReadLateGetsTheWholeListing) {
-    std::vector<std::string> const args{"4000000000", "c", "100000"};
+    std::vector<std::string> const args{"100000000", "c", "100000"};
     Launch late;
     late.output_nonblocking = true;
     late.read_late = std::chrono::milliseconds(300);

@@ -155,8 +155,9 @@ TEST(Terminal, WithOutputIntoAFileAKeyEndsTheRunAndTheModesComeBack) {
 
 // tarvello | pager, round after round, counted and endless: the pager owns
 // the terminal, tarvello leaves its modes alone, and after each round the
-// shell has its own modes back. The counted run ends by itself while the
-// pager still pages, q once it has read all. The endless one ends by
+// shell has its own modes back. The counted run (1.6 MB, more than the
+// widest pipe holds) ends by itself while the pager still pages, q once it
+// has read all. The endless one ends by
 // SIGPIPE when the pager quits, or first by the q, which it sees waiting
 // too.
 TEST(Terminal, APagerOnThePipeKeepsTheTerminal) {
@@ -168,7 +169,7 @@ TEST(Terminal, APagerOnThePipeKeepsTheTerminal) {
     std::string const by_itself = "ended status=0 signal=0 modes=shell pending= touched=0";
     std::string const by_sigpipe = "ended status=-1 signal=13 modes=shell pending= touched=0";
     for (Case const& test :
-         {Case{{"4000000000", "c", "300000"}, "[end]", {by_itself}}, Case{{"100"}, "[pager]", {by_sigpipe, by_itself}}}) {
+         {Case{{"100000000", "c", "100000"}, "[end]", {by_itself}}, Case{{"100"}, "[pager]", {by_sigpipe, by_itself}}}) {
         int const rounds = 4;
         PtyJob job(test.args, PtyJob::Start::paged, rounds);
         std::size_t seen = 0;
