@@ -33,6 +33,7 @@ int leave_output_write();
 // For tests, which raise a signal at the first moment a handler may write
 // gathered text: call is called as leave_output_write returns.
 void call_on_leaving_output_write(void (*call)());
+
 // True once a signal waits for the write under way.
 bool signal_waiting();
 
