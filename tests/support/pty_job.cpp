@@ -22,7 +22,10 @@ namespace tarvello::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto patience = std::chrono::seconds(10);
+// How long to wait for what must come. Only a fault reaches the deadline, so
+// it is long: under an emulator on a machine busy with other suites, a
+// pipeline's round has been seen to take more than ten seconds.
+constexpr auto patience = std::chrono::seconds(60);
 
 bool same_modes(termios const& a, termios const& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
