@@ -1,7 +1,7 @@
 # The MS-DOS program, TARVELLO.COM, its tests under DOSBox, and its ZIP.
 
 # The start-up and the compiler's support routines, always linked whole.
-add_library(tarvello_dos_runtime OBJECT src/platform/dos/start.cpp src/platform/dos/runtime.cpp)
+add_library(tarvello_dos_runtime OBJECT ${tarvello_platform_dos_linked_whole})
 tarvello_in_layer(tarvello_dos_runtime platform)
 target_link_libraries(tarvello_dos_runtime PRIVATE tarvello_platform tarvello_warnings)
 
