@@ -17,9 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <optional>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -77,10 +80,30 @@ private:
     std::atomic<std::uint64_t> disagreements_{0};
 };
 
+// Whether a worker has the memory its segments need: it takes it before it
+// claims any, and says so (ready), so that a worker started when the system
+// had little left leaves its share to the others rather than fail the
+// check. Each segment then frees and takes again memory of the same sizes,
+// which the worker's heap keeps for it.
+bool take_memory_for_segments(tarvello::wheel::Kernel kernel, std::vector<std::uint8_t>& is_prime) {
+    try {
+        is_prime.reserve(segment_size);
+        tarvello::NoHelperThreads no_helpers;
+        tarvello::verdicts::ThreadedVerdicts const a_segments_verdicts(
+            tarvello::Walk{*tarvello::wheel::place(17), 100, std::nullopt, kernel, nullptr}, no_helpers);
+        return a_segments_verdicts.has_memory();
+    } catch (std::bad_alloc const&) {
+        return false;
+    }
+}
+
 void check_verdicts(tarvello::wheel::Kernel kernel, std::uint64_t from, std::uint64_t to,
                     std::vector<std::uint32_t> const& primes, Report& report, std::atomic<std::uint64_t>& next,
-                    std::atomic<std::uint64_t>& done) {
+                    std::atomic<std::uint64_t>& done, std::function<void(bool has_memory)> const& ready) {
     std::vector<std::uint8_t> is_prime;
+    bool const has_memory = take_memory_for_segments(kernel, is_prime);
+    ready(has_memory);
+    if (!has_memory) return;
     for (;;) {
         std::uint64_t const start = next.fetch_add(segment_size);
         if (start > to - from) return;
@@ -93,8 +116,8 @@ void check_verdicts(tarvello::wheel::Kernel kernel, std::uint64_t from, std::uin
         std::optional<tarvello::verdicts::ThreadedVerdicts> verdicts;
         if (walk && walk->value <= hi) {
             // One thread: the workers share the range among themselves.
-            tarvello::HelperThreads no_helpers;
-            verdicts.emplace(tarvello::wheel::Walk{*walk, static_cast<std::uint32_t>(hi), std::nullopt, kernel, nullptr},
+            tarvello::NoHelperThreads no_helpers;
+            verdicts.emplace(tarvello::Walk{*walk, static_cast<std::uint32_t>(hi), std::nullopt, kernel, nullptr},
                              no_helpers);
             if (!verdicts->has_memory()) {
                 std::fprintf(stderr, "tarvello-verify: not enough memory\n");
@@ -209,10 +232,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto const settings = tarvello::read_settings("tarvello-verify: ", tarvello::platform::usable_processors());
-    if (!settings) return 2;
-    auto const threads = settings->threads;
-    auto const kernel = settings->kernel;
+    auto const settings = tarvello::read_settings(tarvello::platform::usable_processors());
+    if (auto const* refusal = std::get_if<tarvello::Refusal>(&settings)) {
+        tarvello::platform::write_standard_error("tarvello-verify: " + refusal->line);
+        return 2;
+    }
+    auto const [threads, kernel] = std::get<tarvello::Settings>(settings);
 
     auto const began = Clock::now();
     Report report;
@@ -222,19 +247,38 @@ int main(int argc, char** argv) {
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> done{0};
     std::uint64_t const total = to - from + 1;
-    // As many workers as the setting asks for and the system will start;
-    // with none, this thread checks alone.
-    auto const work = [&] { check_verdicts(kernel.find_primes, from, to, primes, report, next, done); };
+    // As many workers as the setting asks for and the system will start
+    // with the memory to work, one after another; with none, this thread
+    // checks alone.
+    std::binary_semaphore worker_ready{0};
+    std::atomic<bool> worker_has_memory{false};
+    auto const work = [&] {
+        check_verdicts(kernel.find_primes, from, to, primes, report, next, done, [&](bool has_memory) {
+            worker_has_memory = has_memory;
+            worker_ready.release();
+        });
+    };
     std::vector<std::thread> workers;
     while (workers.size() < threads) {
         std::optional<std::thread> worker = tarvello::start_thread_if_possible(work);
         if (!worker) break;
+        worker_ready.acquire();
+        if (!worker_has_memory) {
+            worker->join();
+            break;
+        }
         workers.push_back(std::move(*worker));
     }
     std::size_t const working = workers.empty() ? 1 : workers.size();
     std::printf("checking the %s kernel on %zu thread%s\n", kernel.name, working, working == 1 ? "" : "s");
     std::fflush(stdout);
-    if (workers.empty()) work();
+    if (workers.empty()) {
+        work();
+        if (!worker_has_memory) {
+            std::fprintf(stderr, "tarvello-verify: not enough memory\n");
+            return 1;
+        }
+    }
     // A progress line rewritten in place is for a watcher: in a log it
     // would be one long line.
     bool const watched = tarvello::platform::standard_error_is_terminal();

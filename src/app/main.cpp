@@ -9,8 +9,12 @@
 
 int main(int argc, char** argv) {
     using namespace tarvello;
-    auto const settings = read_settings(problem_prefix, platform::usable_processors());
-    if (!settings) return exit_status::refused_setting;
-    platform::PlatformServices services(settings->threads);
-    run_program<verdicts::ThreadedVerdicts>(argc, argv, settings->kernel.find_primes, services);
+    auto const settings = read_settings(platform::usable_processors());
+    if (auto const* refusal = std::get_if<Refusal>(&settings)) {
+        platform::write_standard_error(std::string(problem_prefix) + refusal->line);
+        return exit_status::refused_setting;
+    }
+    auto const& [threads, kernel] = std::get<Settings>(settings);
+    platform::PlatformServices services(threads);
+    run_program<verdicts::ThreadedVerdicts>(argc, argv, kernel.find_primes, services);
 }

@@ -1,7 +1,10 @@
 // What the program and its tools ask of the system they run on, whichever it
-// is: each platform with threads gives these (linux/ or posix/ the first,
-// posix/ and windows/ the second).
+// is, beside the run's services: each platform with threads gives the first
+// two (linux/ or posix/ the first, posix/ and windows/ the second), and
+// every platform the third (its output.cpp).
 #pragma once
+
+#include <string_view>
 
 namespace tarvello::platform {
 
@@ -14,5 +17,9 @@ unsigned usable_processors();
 
 // True when standard error goes to a terminal (a console on Windows).
 bool standard_error_is_terminal();
+
+// Writes all of text to standard error, each line feed as the platform's
+// line end; a failure is ignored, as nothing is left to tell.
+void write_standard_error(std::string_view text);
 
 }  // namespace tarvello::platform

@@ -1,6 +1,7 @@
 // The program's fixed texts.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tarvello::messages {
@@ -24,9 +25,14 @@ inline constexpr std::string_view elapsed = "\nElapsed clock ticks: ";
 inline constexpr std::string_view no_memory = "not enough memory for the search";
 
 // On standard error, after the program's name, when a setting is refused:
-// printf formats, of the setting's value and, for the kernel, the names of
-// those this processor runs.
-inline constexpr char threads_refused[] = "TARVELLO_THREADS must be a whole number from 1 up, not \"%s\"\n";
-inline constexpr char kernel_refused[] = "TARVELLO_KERNEL names no kernel this processor runs: \"%s\" (it runs %s)\n";
+// the line, of the setting's value and, for the kernel, the names of those
+// this processor runs.
+inline std::string threads_refused(std::string_view setting) {
+    return "TARVELLO_THREADS must be a whole number from 1 up, not \"" + std::string(setting) + "\"\n";
+}
+inline std::string kernel_refused(std::string_view setting, std::string_view runnable) {
+    return "TARVELLO_KERNEL names no kernel this processor runs: \"" + std::string(setting) + "\" (it runs " +
+           std::string(runnable) + ")\n";
+}
 
 }  // namespace tarvello::messages

@@ -1,8 +1,8 @@
 // The program's settings.
 #include "run/settings.hpp"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "run/messages.hpp"
 #include "wheel/kernels/kernel_choice.hpp"
@@ -22,22 +22,13 @@ std::optional<unsigned> read_threads_setting(char const* setting, unsigned usabl
     return value > most_threads ? most_threads : value;
 }
 
-std::optional<Settings> read_settings(std::string_view prefix, unsigned usable_processors) {
-    int const prefix_length = static_cast<int>(prefix.size());
+std::variant<Settings, Refusal> read_settings(unsigned usable_processors) {
     char const* const threads_setting = std::getenv("TARVELLO_THREADS");
     auto const threads = read_threads_setting(threads_setting, usable_processors);
-    if (!threads) {
-        std::fprintf(stderr, "%.*s", prefix_length, prefix.data());
-        std::fprintf(stderr, messages::threads_refused, threads_setting);
-        return std::nullopt;
-    }
+    if (!threads) return Refusal{messages::threads_refused(threads_setting)};
     char const* const kernel_setting = std::getenv("TARVELLO_KERNEL");
     auto const kernel = wheel::read_kernel_setting(kernel_setting);
-    if (!kernel) {
-        std::fprintf(stderr, "%.*s", prefix_length, prefix.data());
-        std::fprintf(stderr, messages::kernel_refused, kernel_setting, wheel::runnable_kernel_names().c_str());
-        return std::nullopt;
-    }
+    if (!kernel) return Refusal{messages::kernel_refused(kernel_setting, wheel::runnable_kernel_names())};
     return Settings{*threads, *kernel};
 }
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
+#include <variant>
 
 #include "wheel/kernels/kernels.hpp"
 
@@ -23,11 +24,16 @@ struct Settings {
     wheel::KernelRow kernel;
 };
 
-// Both settings, from the environment. A refused one is named on standard
-// error after prefix ("tarvello: "), and gives nothing, for the caller to
-// end with exit_status::refused_setting before anything else is written: a
-// kernel this processor cannot run is no reason to run another one
-// silently.
-std::optional<Settings> read_settings(std::string_view prefix, unsigned usable_processors);
+// Why a setting is refused: a line for standard error, after the program's
+// name ("tarvello: ").
+struct Refusal {
+    std::string line;
+};
+
+// Both settings, from the environment, or the refusal of the first that is
+// refused, for the caller to write and then end with
+// exit_status::refused_setting before anything else is written: a kernel
+// this processor cannot run is no reason to run another one silently.
+std::variant<Settings, Refusal> read_settings(unsigned usable_processors);
 
 }  // namespace tarvello

@@ -2,6 +2,7 @@
 // (batched_verdicts.hpp): for a platform without threads or a heap.
 #pragma once
 
+#include "services/walk.hpp"
 #include "verdicts/internal/batched_verdicts.hpp"
 #include "wheel/kernels/kernels.hpp"
 #include "wheel/wheel.hpp"
@@ -14,8 +15,7 @@ public:
     // matters here, as nothing is decided ahead of the lister but its own
     // batch, and the lister lists every candidate itself.
     template <class RunServices>
-    OneThreadVerdicts(wheel::Walk const& walk, RunServices& /*services*/)
-        : batched_(walk.first, walk.last, walk.find_primes) {}
+    OneThreadVerdicts(Walk const& walk, RunServices& /*services*/) : batched_(walk.first, walk.last, walk.find_primes) {}
 
     // All that it needs is in the object.
     static constexpr bool has_memory() { return true; }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "services/threaded_services.hpp"
+#include "services/walk.hpp"
 #include "verdicts/internal/lookahead.hpp"
 #include "wheel/prime_density.hpp"
 #include "wheel/wheel.hpp"
@@ -19,7 +20,7 @@ public:
     // The verdicts on the walk, on as many threads as the run's helpers
     // allow; with the walk's list_block, each block is listed where it is
     // decided too, for listed_block.
-    ThreadedVerdicts(wheel::Walk const& walk, HelperThreads& helpers) {
+    ThreadedVerdicts(Walk const& walk, HelperThreads& helpers) {
         try {
             std::uint64_t const likely_length = walk.primes_wanted
                                                     ? wheel::likely_walk_for_primes(walk.first, *walk.primes_wanted)

@@ -50,8 +50,8 @@ std::optional<Candidate> advance(Candidate const& c, std::uint64_t steps, std::u
 }
 
 void list_walk(Candidate const& c, std::size_t count, std::uint32_t* value) {
-    // Turn by turn, each value is the turn's base plus a spoke: no value
-    // waits on the one before. Past the walk's last candidate the sum may
+    // Turn by turn, each value is the turn's base plus its spoke's value: no
+    // value waits on the one before. Past the walk's last candidate the sum may
     // wrap; it is never kept.
     std::size_t index = c.position % spokes_per_turn;
     std::uint32_t base = c.value - spoke_value[index];
@@ -68,7 +68,8 @@ void list_walk(Candidate const& c, std::size_t count, std::uint32_t* value) {
 std::uint64_t walk_length(Candidate const& c, std::uint32_t last) {
     if (last < c.value) return 0;
     Frame const frame = frame_of(c);
-    // Every offset from the base is at least 17, the first spoke of its turn.
+    // Every offset from the base is at least 17, the value of its turn's
+    // first spoke.
     std::uint64_t const offset = last - frame.base;
     std::uint64_t const turns = (offset - first_wheel_number) / modulus;
     std::uint64_t const within = offset - turns * modulus;

@@ -26,22 +26,6 @@ struct Candidate {
     std::uint32_t position;  // its position counter: turns x 5760 + spoke
 };
 
-// How a block of decided candidates is listed, on whichever thread decides
-// it: the fields of the primes among the count candidates from first, by
-// their verdicts, into text, which has room for a field a candidate; the
-// bytes written.
-using ListBlock = std::size_t (*)(Candidate const& first, bool const* verdicts, std::size_t count, char* text);
-
-// A walk that a search asks verdicts on, candidate after candidate, and
-// what a source of verdicts is made for.
-struct Walk {
-    Candidate first;
-    std::uint32_t last;                          // the walk ends at or before it
-    std::optional<std::uint32_t> primes_wanted;  // the most the run lists; nothing: no such bound
-    Kernel find_primes;
-    ListBlock list_block;  // where a source lists the blocks it decides
-};
-
 // The first wheel number at or above start (and at or above 17), or nothing
 // when that number would lie above 2^32 - 1.
 std::optional<Candidate> place(std::uint32_t start);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "support/kernel_functions.hpp"
 #include "support/processor_kernels.hpp"
@@ -65,22 +66,33 @@ private:
     std::optional<std::string> before_;
 };
 
+wheel::Kernel kernel_of(std::variant<Settings, Refusal> const& read) {
+    auto const* settings = std::get_if<Settings>(&read);
+    return settings != nullptr ? settings->kernel.find_primes : nullptr;
+}
+
 // The settings' kernel is the function of the kernel that the setting
 // names, on every kernel this processor runs; one it does not run is
-// refused.
+// refused, by a line that names it, and nothing is written.
 TEST(Settings, TheKernelIsTheOneTheSettingNames) {
     auto const runs = testing::kernels_this_processor_runs().names;
     for (std::string const& name : testing::every_kernel_name) {
         KernelSetting const setting(name);
-        auto const settings = read_settings("tarvello: ", 4);
+        ::testing::internal::CaptureStderr();
+        auto const read = read_settings(4);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << name;
         bool const runnable = std::find(runs.begin(), runs.end(), name) != runs.end();
-        EXPECT_EQ(settings ? settings->kernel.find_primes : nullptr,
-                  runnable ? testing::kernel_function_named(name) : nullptr)
-            << name;
+        EXPECT_EQ(kernel_of(read), runnable ? testing::kernel_function_named(name) : nullptr) << name;
+        if (auto const* refusal = std::get_if<Refusal>(&read)) {
+            EXPECT_EQ(
+                refusal->line.rfind("TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs ", 0),
+                0u)
+                << refusal->line;
+            EXPECT_EQ(refusal->line.back(), '\n');
+        }
     }
     KernelSetting const unset("");
-    auto const settings = read_settings("tarvello: ", 4);
-    EXPECT_EQ(settings ? settings->kernel.find_primes : nullptr, testing::kernel_function_named(runs.front()));
+    EXPECT_EQ(kernel_of(read_settings(4)), testing::kernel_function_named(runs.front()));
 }
 
 }  // namespace

@@ -54,9 +54,9 @@ public:
     // Called from helpers as well as from the run's own thread.
     std::optional<std::thread> start_thread(std::function<void()> work) override {
         unsigned const helper = ++helpers_asked;
-        if (!refuse_helper_from) return ThreadedServices::start_thread(std::move(work));
+        if (!refuse_helper_from) return start_thread_if_possible(std::move(work));
         if (helper >= *refuse_helper_from) return std::nullopt;
-        return ThreadedServices::start_thread(after_the_refused_ask(helpers_asked, *refuse_helper_from, std::move(work)));
+        return start_thread_if_possible(after_the_refused_ask(helpers_asked, *refuse_helper_from, std::move(work)));
     }
 
 private:

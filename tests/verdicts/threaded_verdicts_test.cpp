@@ -40,7 +40,7 @@ TEST(ThreadedVerdicts, ACountedWalkIsDecidedNoFurtherThanABatchPastItsLikelyEnd)
     helpers.run_threads = 8;
     furthest_listed = 0;
     {
-        ThreadedVerdicts verdicts(wheel::Walk{first, 4'294'967'295u, 2000, helpers.kernel, note_the_block}, helpers);
+        ThreadedVerdicts verdicts(Walk{first, 4'294'967'295u, 2000, helpers.kernel, note_the_block}, helpers);
         ASSERT_TRUE(verdicts.has_memory());
         (void)verdicts.is_prime(first);
         for (std::uint64_t block = 1; block < likely_blocks; ++block) (void)verdicts.listed_block(block);

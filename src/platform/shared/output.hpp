@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "platform/system.hpp"
+
 namespace tarvello::platform {
 
 // Puts text on standard output in call order; a failed write ends the
@@ -17,10 +19,6 @@ void write_large_output(std::string_view text);
 
 // Writes out whatever output is gathered.
 void flush_output();
-
-// Writes all of text to standard error, each line feed as the platform's
-// line end; a failure is ignored, as nothing is left to tell.
-void write_standard_error(std::string_view text);
 
 // Ends the process with status at once, leaving the terminal as the
 // program found it; gathered output stays unwritten.

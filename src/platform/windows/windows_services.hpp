@@ -2,6 +2,10 @@
 // standard input, a monotonic tick clock and process exit.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <thread>
+
 #include "platform/shared/passes.hpp"
 #include "platform/shared/threaded_platform_services.hpp"
 #include "platform/windows/keyboard.hpp"
@@ -24,6 +28,10 @@ public:
 
     using Passes = GatheringPasses<WindowsServices, GatheredOutputFields>;
     Passes for_passes() { return Passes(*this); }
+
+    std::optional<std::thread> start_thread(std::function<void()> work) override {
+        return start_thread_if_possible(std::move(work));
+    }
 
 private:
     Keyboard keyboard_;

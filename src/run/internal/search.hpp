@@ -16,6 +16,7 @@
 #include "run/internal/small_primes.hpp"
 #include "run/messages.hpp"
 #include "services/services.hpp"
+#include "services/walk.hpp"
 #include "wheel/wheel.hpp"
 
 namespace tarvello {
@@ -37,7 +38,7 @@ concept VerdictsInOrder = requires(Source& source, wheel::Candidate const& c) {
 // run's services; has_memory() is false when it could not have the memory
 // it needs.
 template <class Source, class RunServices>
-concept VerdictSource = VerdictsInOrder<Source> && std::constructible_from<Source, wheel::Walk const&, RunServices&> &&
+concept VerdictSource = VerdictsInOrder<Source> && std::constructible_from<Source, Walk const&, RunServices&> &&
                         requires(Source const& source) {
                             { source.has_memory() } -> std::same_as<bool>;
                         };
@@ -154,7 +155,7 @@ template <class Verdicts, std::derived_from<Services> RunServices>
     std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
     std::optional<std::uint32_t> const primes_wanted =
         request.count_bound == no_count_bound ? std::nullopt : std::optional(request.count_bound - listed);
-    Verdicts verdicts(wheel::Walk{*placed, last, primes_wanted, find_primes, list_block_fields}, services);
+    Verdicts verdicts(Walk{*placed, last, primes_wanted, find_primes, list_block_fields}, services);
     if (!verdicts.has_memory()) services.fail(messages::no_memory);
     if constexpr (ListsBlocks<Verdicts>) {
         run_block_passes(*placed, request.count_bound, last, listed, verdicts, services);

@@ -28,6 +28,9 @@ std::uint64_t HelperPolicy::helpers_to_start(std::uint64_t most) {
     // candidate by candidate and the first into the output's memory, says
     // nothing of that.
     if (blocks_come_listed_) return std::max<std::uint64_t>(most, 1);
+    // Only the verifier comes here: the program's blocks always come
+    // listed. A caller that lists candidate by candidate wants as many
+    // helpers as deciding a block takes the time that listing one does.
     Clock::duration const listing = Clock::now() - first_block_decided_;
     auto const ratio = first_block_deciding_ / std::max(listing, Clock::duration{1});
     return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio) + 1, 1, most);

@@ -38,7 +38,9 @@ Lookahead::Ring::Ring(std::size_t slot_count, bool listed)
       ready(std::make_unique<std::atomic<std::uint64_t>[]>(slot_count)),
       // Not cleared: a slot's memory is touched only when a block is
       // decided in it.
-      slots(std::make_unique_for_overwrite<Verdicts[]>(slot_count)),
+      slots(std::make_unique_for_overwrite<BlockVerdicts[]>(slot_count)),
+      // The program's blocks always come listed; a ring without texts is
+      // the verifier's, which asks only for verdicts.
       texts(listed ? std::make_unique_for_overwrite<BlockText[]>(slot_count) : nullptr) {}
 
 Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, HelperThreads& helpers,
@@ -239,6 +241,7 @@ void Lookahead::decide(std::uint64_t block, BlockWorkspace& workspace) const {
     // The lister goes through block 0 pass by pass (a key waiting at the
     // start ends the run after its first), so its text would go unread, and
     // it would lengthen the first block that the helper policy times.
+    // Without list_block (the verifier) nothing is listed.
     if (list_block_ && block != 0)
         ring.texts[slot].bytes = list_block_(start, verdicts, count, ring.texts[slot].chars.data());
 }

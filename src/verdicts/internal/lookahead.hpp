@@ -22,6 +22,7 @@
 
 #include "services/field_chars.hpp"
 #include "services/threaded_services.hpp"
+#include "services/walk.hpp"
 #include "verdicts/internal/doorbell.hpp"
 #include "verdicts/internal/helper_policy.hpp"
 #include "wheel/wheel.hpp"
@@ -32,8 +33,6 @@ using wheel::Candidate;
 
 // Candidates per block: a block near 2^32 takes a helper about 0.1 ms.
 inline constexpr std::size_t block_size = 2048;
-
-using wheel::ListBlock;
 
 // A block's listing: its fields' text, and how many primes they are.
 struct ListedBlock {
@@ -102,7 +101,7 @@ private:
     using Clock = HelperPolicy::Clock;
 
     // A byte a verdict, which the lister reads with one load.
-    using Verdicts = std::array<bool, block_size>;
+    using BlockVerdicts = std::array<bool, block_size>;
 
     // Where a thread decides blocks, about 41 KiB: a block's candidates and
     // the kernel's workspace. Each thread keeps its own, warm in its caches
@@ -124,7 +123,7 @@ private:
         Ring(std::size_t slot_count, bool listed);
         std::size_t size;
         std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
-        std::unique_ptr<Verdicts[]> slots;
+        std::unique_ptr<BlockVerdicts[]> slots;
         std::unique_ptr<BlockText[]> texts;
     };
 
