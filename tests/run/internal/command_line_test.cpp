@@ -1,4 +1,4 @@
-// The command line, as whole runs read it (tests/run/search_test.cpp runs
+// The command line, as whole runs read it (tests/run/internal/search_test.cpp runs
 // them): the usage text, "Wrong arguments", the switches and their values.
 #include <gtest/gtest.h>
 
