@@ -1,4 +1,4 @@
-// Standard output on POSIX.
+// Standard output on POSIX (output.hpp says what it does).
 #include "platform/posix/output.hpp"
 
 #include <signal.h>
@@ -16,7 +16,26 @@
 
 namespace tarvello::platform {
 
+OutputGathering gathered_output;
+
 namespace {
+
+// Where standard output goes, and whether a write of it is under way,
+// shared with the signal handlers as gathered_output is.
+int output_fd = STDOUT_FILENO;
+volatile sig_atomic_t output_writing = 0;
+volatile sig_atomic_t waiting_signal = 0;
+void (*on_leaving_output_write)() = nullptr;
+
+bool signal_waiting() { return waiting_signal != 0; }
+
+// The signal that came during the write and waited (0: none), for the
+// writer to end the process by.
+int leave_output_write() {
+    output_writing = 0;
+    if (on_leaving_output_write != nullptr) on_leaving_output_write();
+    return waiting_signal;
+}
 
 [[noreturn]] void fail_output(int error) {
     if (error == EPIPE) end_by_signal(SIGPIPE);
@@ -26,8 +45,10 @@ namespace {
 struct DescriptorSink {
     template <class Written>
     void write(std::string_view text, Written written) {
-        enter_output_write();
-        int const error = write_all(output_descriptor(), text, signal_waiting);
+        output_writing = 1;
+        int const error = write_all(output_fd, text, signal_waiting);
+        // Marked written before the write counts as done: a signal that
+        // comes once it has, writes out only what is still gathered.
         if (error == 0) written();
         if (int const waited = leave_output_write(); waited != 0) end_by_signal(waited);
         if (error != 0) fail_output(error);
@@ -68,7 +89,7 @@ OutputPieces pieces_for(mode_t mode) {
 }
 
 mode_t start_output(int fd) {
-    set_output_descriptor(fd);
+    output_fd = fd;
     // 0 when fd cannot be looked at: none of the kinds above.
     mode_t const mode = file_mode(fd);
     // Only a pipe: a terminal or a socket keeps the buffers it has.
@@ -85,5 +106,18 @@ void write_large_output(std::string_view text) { gathered_output.add_large(text,
 void flush_output() { gathered_output.flush(sink); }
 
 void flush_stale_output() { gathered_output.flush_if_stale(sink); }
+
+bool hold_signal_during_write(int sig) {
+    if (output_writing == 0) return false;
+    waiting_signal = sig;
+    return true;
+}
+
+void write_gathered_from_signal() {
+    write_all(output_fd, gathered_output.complete());
+    gathered_output.forget();
+}
+
+void call_on_leaving_output_write(void (*call)()) { on_leaving_output_write = call; }
 
 }  // namespace tarvello::platform

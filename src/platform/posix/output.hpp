@@ -1,10 +1,25 @@
-// Standard output. On a terminal each text is written as it comes. Elsewhere
-// (a file, a pipe) text is gathered into larger writes
-// (platform/shared/gathering.hpp); none of it waits long, and all of it is
-// out before the process exits or a signal ends it. A failed write of
-// write_output or flush_output (platform/shared/output.hpp) ends the
-// process: a reader that went away ends it quietly by SIGPIPE; any other
-// error is named on standard error and the status is 1.
+// Standard output on POSIX, the whole of it: where text goes, when it is
+// written, what a failed write does, and what a signal does with text not
+// yet written.
+//
+// - Where: on a terminal each text is written as it comes. Elsewhere it is
+//   gathered (platform/shared/gathering.hpp) into pieces, of 1 MiB into a
+//   file and 32 KiB into anything else (pieces_for), and a pipe is widened
+//   first.
+// - When: a piece is written once the next text would not fit; text that
+//   has waited 25 ms goes out between passes (flush_stale_output); and
+//   everything is out before the process exits (flush_output, called by
+//   the services' end_process).
+// - A failed write ends the process: a reader that went away ends it
+//   quietly by SIGPIPE; any other error is named on standard error and the
+//   status is 1. A short write is no failure: write_all goes on with the
+//   rest.
+// - A signal that ends the process (signals.cpp) writes out what is
+//   gathered first, which is complete at every moment, and then ends it. A
+//   signal that comes during a write waits for it (hold_signal_during_write),
+//   and the writer ends the process once its write has ended, so that no
+//   text is written twice. A write blocked on a reader that has stopped
+//   reading is given up then, rather than wait for ever.
 #pragma once
 
 #include <sys/types.h>
@@ -12,11 +27,20 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/posix/output_state.hpp"
 #include "platform/shared/gathering.hpp"
 #include "platform/shared/output.hpp"
 
 namespace tarvello::platform {
+
+// Pieces of up to 1 MiB into a file; of 32 KiB into anything else, a pipe
+// (which Linux lets any process widen) included.
+using OutputGathering = BasicGathering<1024 * 1024>;
+inline constexpr std::size_t small_piece = 32 * 1024;
+
+// What is gathered, named here rather than handed about: the passes' fields
+// go into it at an address that is a constant (GatheredFields), and the
+// signal handlers, which cannot be handed an object, write it out.
+extern OutputGathering gathered_output;
 
 // Looks once at what fd is, and says it (its file mode, 0 when it cannot
 // be looked at). Before any other call.
@@ -35,5 +59,16 @@ OutputPieces pieces_for(mode_t mode);
 void flush_stale_output();
 
 using GatheredOutputFields = GatheredFields<gathered_output, write_output>;
+
+// For the handler of a signal that ends the process: true, with sig kept
+// for the writer to end the process by once its write is done, while a
+// write is under way; otherwise false, and the handler may write out what
+// is gathered (write_gathered_from_signal).
+bool hold_signal_during_write(int sig);
+void write_gathered_from_signal();
+
+// For tests, which raise a signal at the first moment a handler may write
+// gathered text: call is called as a write of gathered text has ended.
+void call_on_leaving_output_write(void (*call)());
 
 }  // namespace tarvello::platform

@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/posix/output_state.hpp"
+#include "platform/posix/output.hpp"
 #include "platform/posix/terminal.hpp"
 #include "services/exit_status.hpp"
 

@@ -1,6 +1,8 @@
-// Standard output and standard error, and the end of the process, as every
-// platform has them: each platform's folder defines these for its own
-// system, and the services shared by all platforms build on them.
+// Standard output and the end of the process, as every platform has them:
+// each platform's output.cpp defines these for its own system (its
+// output.hpp says how), and the services shared by all platforms build on
+// them. A process has one standard output, so they name it rather than take
+// it (doc/design.md, "How the run reaches its platform").
 #pragma once
 
 #include <string_view>
