@@ -232,12 +232,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto const settings = tarvello::read_settings(tarvello::platform::usable_processors());
-    if (auto const* refusal = std::get_if<tarvello::Refusal>(&settings)) {
-        tarvello::platform::write_standard_error("tarvello-verify: " + refusal->line);
+    auto const read = tarvello::read_settings(tarvello::platform::usable_processors());
+    auto const* settings = std::get_if<tarvello::Settings>(&read);
+    if (settings == nullptr) {
+        tarvello::platform::write_standard_error("tarvello-verify: ");
+        tarvello::platform::write_standard_error(std::get_if<tarvello::Refusal>(&read)->line);
         return 2;
     }
-    auto const [threads, kernel] = std::get<tarvello::Settings>(settings);
+    unsigned const threads = settings->threads;
+    tarvello::wheel::KernelRow const kernel = settings->kernel;
 
     auto const began = Clock::now();
     Report report;

@@ -9,12 +9,13 @@
 
 int main(int argc, char** argv) {
     using namespace tarvello;
-    auto const settings = read_settings(platform::usable_processors());
-    if (auto const* refusal = std::get_if<Refusal>(&settings)) {
-        platform::write_standard_error(std::string(problem_prefix) + refusal->line);
+    auto const read = read_settings(platform::usable_processors());
+    auto const* settings = std::get_if<Settings>(&read);
+    if (settings == nullptr) {
+        platform::write_standard_error(problem_prefix);
+        platform::write_standard_error(std::get_if<Refusal>(&read)->line);
         return exit_status::refused_setting;
     }
-    auto const& [threads, kernel] = std::get<Settings>(settings);
-    platform::PlatformServices services(threads);
-    run_program<verdicts::ThreadedVerdicts>(argc, argv, kernel.find_primes, services);
+    platform::PlatformServices services(settings->threads);
+    run_program<verdicts::ThreadedVerdicts>(argc, argv, settings->kernel.find_primes, services);
 }
