@@ -156,7 +156,11 @@ struct OutputEnds {
 
 OutputEnds open_output(std::string const& path, Launch const& launch) {
     OutputEnds ends;
-    if (path.empty()) {
+    if (path.empty() && launch.output_socket) {
+        int fds[2];
+        must(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "socketpair");
+        ends = {fds[0], fds[1]};
+    } else if (path.empty()) {
         int fds[2];
         must(pipe2(fds, O_CLOEXEC) == 0, "pipe");
         ends = {fds[0], fds[1]};
@@ -314,7 +318,7 @@ std::string Running::read(std::size_t n) {
         pollfd request{out_, POLLIN, 0};
         if (poll(&request, 1, 50) <= 0) continue;
         char buffer[4096];
-        ssize_t const got = ::read(out_, buffer, sizeof buffer);
+        ssize_t const got = ::read(out_, buffer, std::min(sizeof buffer, n - text.size()));
         if (got <= 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
     }
@@ -340,6 +344,18 @@ Ended Running::wait(std::chrono::milliseconds deadline) {
     pid_ = -1;
     ended.out = std::move(out);
     ended.err = std::move(err);
+    return with_pipe_bytes(ended);
+}
+
+Ended Running::wait_unread(std::chrono::milliseconds deadline) {
+    Ended ended = wait_for(pid_, Clock::now() + deadline);
+    pid_ = -1;
+    // Its end closed the output: what is left comes at once.
+    drain(out_, err_, ended.out, ended.err, Clock::now() + std::chrono::seconds(10));
+    return with_pipe_bytes(ended);
+}
+
+Ended Running::with_pipe_bytes(Ended ended) const {
 #if defined(F_GETPIPE_SZ)
     if (out_ >= 0) ended.output_pipe_bytes = fcntl(out_, F_GETPIPE_SZ);
 #endif

@@ -23,6 +23,7 @@ struct Launch {
     std::size_t address_space_limit = 0;     // bytes of virtual memory at most (ulimit -v); 0 for none
     bool one_processor = false;              // its affinity set to one processor (taskset -c)
     bool output_nonblocking = false;         // standard output a pipe with O_NONBLOCK set
+    bool output_socket = false;              // standard output a stream socket rather than a pipe
     std::chrono::milliseconds read_late{0};  // how long before its output is first read
     std::string program{};                   // the program to start; tarvello when empty
     bool pipe_widening_refused = false;      // fcntl(F_SETPIPE_SZ) fails with EPERM (Linux)
@@ -60,7 +61,7 @@ public:
     Running(Running const&) = delete;
     Running& operator=(Running const&) = delete;
 
-    // Reads at least n bytes of standard output, or fails the test.
+    // Reads n bytes of standard output, and no more, or fails the test.
     std::string read(std::size_t n);
     void close_output();
     void signal(int sig);
@@ -68,8 +69,13 @@ public:
     // Reads the rest of its output and waits for the end, killing the
     // process after the deadline.
     Ended wait(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    // Waits for the end without reading meanwhile, as a reader that has
+    // stopped; then reads what is left of its output.
+    Ended wait_unread(std::chrono::milliseconds deadline);
 
 private:
+    Ended with_pipe_bytes(Ended ended) const;
+
     pid_t pid_ = -1;
     int out_ = -1;
     int err_ = -1;

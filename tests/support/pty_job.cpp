@@ -262,6 +262,8 @@ private:
         for (char* command = strtok(line, "\n"); command; command = strtok(nullptr, "\n")) {
             if (std::strcmp(command, "probe") == 0) {
                 report("modes " + modes());
+            } else if (std::strcmp(command, "pid") == 0) {
+                report("pid " + std::to_string(job_));
             } else if (std::strcmp(command, "fg") == 0) {
                 // As bash does it: the terminal goes to the job, and only a
                 // stopped job is continued. A running one gets no signal.
@@ -337,6 +339,11 @@ void PtyJob::command(std::string_view line) {
 }
 
 void PtyJob::probe() { command("probe"); }
+pid_t PtyJob::job() {
+    command("pid");
+    std::string const answer = await_report();
+    return answer.rfind("pid ", 0) == 0 ? static_cast<pid_t>(std::stoi(answer.substr(4))) : -1;
+}
 void PtyJob::bring_to_foreground() { command("fg"); }
 void PtyJob::continue_in_background() { command("bg"); }
 void PtyJob::send_signal(int signal) { command("kill " + std::to_string(signal)); }

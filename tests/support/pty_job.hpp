@@ -54,6 +54,7 @@ public:
     std::string report_within(std::chrono::milliseconds time);
 
     void probe();                   // asks for the terminal's modes now
+    pid_t job();                    // the job's process (-1 if the shell says other)
     void bring_to_foreground();     // as bash's fg does: SIGCONT only if stopped
     void continue_in_background();  // as bg does: SIGCONT, no terminal
     void send_signal(int signal);   // to the job's process group

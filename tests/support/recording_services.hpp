@@ -30,6 +30,7 @@ public:
     std::optional<std::size_t> key_at_poll;  // 0: waiting at the first poll
     std::uint32_t ticks = 0;                 // the next clock reading
     std::uint32_t ticks_per_reading = 0;
+    std::uint32_t ticks_per_write = 0;  // time that passes as text is written
     unsigned run_threads = 1;  // threads the run may use
     // From this helper on (1: the first), the system refuses to start one
     // (refused_starts.hpp).
@@ -39,7 +40,10 @@ public:
     // The kernel that the run decides its verdicts on.
     wheel::Kernel kernel = wheel::runnable_kernels().front().find_primes;
 
-    void write(std::string_view text) override { output.append(text); }
+    void write(std::string_view text) override {
+        output.append(text);
+        ticks += ticks_per_write;
+    }
 
     bool key_waiting() override { return key_at_poll && polls++ >= *key_at_poll; }
 

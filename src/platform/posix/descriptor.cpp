@@ -14,10 +14,10 @@ namespace tarvello::platform {
 
 namespace {
 
+// Returns early when a signal comes, for write_all to ask whether to give up.
 void wait_until_writable(int fd) {
     pollfd request{.fd = fd, .events = POLLOUT, .revents = 0};
-    while (poll(&request, 1, -1) < 0 && errno == EINTR) {
-    }
+    poll(&request, 1, -1);
 }
 
 }  // namespace
@@ -31,6 +31,7 @@ bool is_stream(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
 
 int write_all(int fd, std::string_view text, bool (*give_up)()) noexcept {
     while (!text.empty()) {
+        if (give_up != nullptr && give_up()) return EINTR;
         ssize_t const written = ::write(fd, text.data(), text.size());
         if (written >= 0) {
             text.remove_prefix(static_cast<std::size_t>(written));
@@ -38,8 +39,6 @@ int write_all(int fd, std::string_view text, bool (*give_up)()) noexcept {
             wait_until_writable(fd);
         } else if (errno != EINTR) {
             return errno;
-        } else if (give_up != nullptr && give_up()) {
-            return EINTR;
         }
     }
     return 0;

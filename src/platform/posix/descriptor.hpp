@@ -19,8 +19,9 @@ bool is_stream(mode_t mode);
 
 // Writes all of text to fd, resuming after partial writes, interrupted calls
 // and a descriptor left non-blocking by someone else. Returns 0, or the
-// errno of the write that failed. With give_up, an interrupted write that
-// wrote nothing returns EINTR when give_up() says so.
+// errno of the write that failed. With give_up, asked before every write
+// and so after every one that a signal cut short, whatever it had written:
+// EINTR, with the rest unwritten, once give_up() says so.
 int write_all(int fd, std::string_view text, bool (*give_up)() = nullptr) noexcept;
 
 // The whole of a small file, such as one of /proc or /sys; nothing when it

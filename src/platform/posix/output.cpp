@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,21 +21,48 @@ OutputGathering gathered_output;
 
 namespace {
 
-// Where standard output goes, and whether a write of it is under way,
-// shared with the signal handlers as gathered_output is.
+// Where standard output goes, whether a write of it is under way, and the
+// signal the process is ending by, shared with the signal handlers as
+// gathered_output is.
 int output_fd = STDOUT_FILENO;
 volatile sig_atomic_t output_writing = 0;
-volatile sig_atomic_t waiting_signal = 0;
+volatile sig_atomic_t ending_signal = 0;  // the first that came; 0: none
 void (*on_leaving_output_write)() = nullptr;
 
-bool signal_waiting() { return waiting_signal != 0; }
+// Once an ending signal has come, what is still to be written has the grace
+// to go out: a reader that reads gets all of it, and one that has stopped
+// holds the end no longer, whatever blocks the write (a pipe or a socket
+// without room, a terminal stopped by Ctrl-S). SIGALRM interrupts a blocked
+// write every tick of it, and write_all asks then whether the grace is
+// over. An interval, not one shot: a shot that came just before a write
+// began would leave it blocked.
+constexpr int grace_ticks = 10;
+constexpr suseconds_t grace_tick_microseconds = 50'000;
+static_assert(grace_ticks * grace_tick_microseconds <= 500'000, "the process ends well within a second of its signal");
+volatile sig_atomic_t grace_ticks_gone = 0;
 
-// The signal that came during the write and waited (0: none), for the
-// writer to end the process by.
+void count_grace_tick(int) {
+    if (grace_ticks_gone < grace_ticks) grace_ticks_gone = grace_ticks_gone + 1;
+}
+
+bool grace_over() { return grace_ticks_gone >= grace_ticks; }
+
+// sigaction and setitimer are plain system calls, safe in a handler.
+void start_grace() {
+    struct sigaction action{};
+    action.sa_handler = count_grace_tick;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a tick must end a blocked write
+    sigaction(SIGALRM, &action, nullptr);
+    itimerval const ticks{{0, grace_tick_microseconds}, {0, grace_tick_microseconds}};
+    setitimer(ITIMER_REAL, &ticks, nullptr);
+}
+
+// The signal to end the process by once the write is left (0: none came).
 int leave_output_write() {
     output_writing = 0;
     if (on_leaving_output_write != nullptr) on_leaving_output_write();
-    return waiting_signal;
+    return ending_signal;
 }
 
 [[noreturn]] void fail_output(int error) {
@@ -46,7 +74,7 @@ struct DescriptorSink {
     template <class Written>
     void write(std::string_view text, Written written) {
         output_writing = 1;
-        int const error = write_all(output_fd, text, signal_waiting);
+        int const error = write_all(output_fd, text, grace_over);
         // Marked written before the write counts as done: a signal that
         // comes once it has, writes out only what is still gathered.
         if (error == 0) written();
@@ -107,14 +135,18 @@ void flush_output() { gathered_output.flush(sink); }
 
 void flush_stale_output() { gathered_output.flush_if_stale(sink); }
 
-bool hold_signal_during_write(int sig) {
-    if (output_writing == 0) return false;
-    waiting_signal = sig;
-    return true;
+int begin_ending(int sig) {
+    if (ending_signal == 0) {
+        ending_signal = sig;
+        start_grace();
+    }
+    return ending_signal;
 }
 
+bool output_write_under_way() { return output_writing != 0; }
+
 void write_gathered_from_signal() {
-    write_all(output_fd, gathered_output.complete());
+    write_all(output_fd, gathered_output.complete(), grace_over);
     gathered_output.forget();
 }
 

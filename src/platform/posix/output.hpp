@@ -16,10 +16,12 @@
 //   rest.
 // - A signal that ends the process (signals.cpp) writes out what is
 //   gathered first, which is complete at every moment, and then ends it. A
-//   signal that comes during a write waits for it (hold_signal_during_write),
-//   and the writer ends the process once its write has ended, so that no
-//   text is written twice. A write blocked on a reader that has stopped
-//   reading is given up then, rather than wait for ever.
+//   signal that comes during a write waits for it, and the writer ends the
+//   process once its write has ended, so that no text is written twice.
+//   Either way the process ends by the first ending signal, and what is
+//   still to be written has half a second (begin_ending): a write blocked
+//   on a reader that has stopped reading is given up then, with what it
+//   had written, rather than wait for ever.
 #pragma once
 
 #include <sys/types.h>
@@ -60,11 +62,13 @@ void flush_stale_output();
 
 using GatheredOutputFields = GatheredFields<gathered_output, write_output>;
 
-// For the handler of a signal that ends the process: true, with sig kept
-// for the writer to end the process by once its write is done, while a
-// write is under way; otherwise false, and the handler may write out what
-// is gathered (write_gathered_from_signal).
-bool hold_signal_during_write(int sig);
+// For the handler of a signal that ends the process. begin_ending gives
+// the signal to end by, the first that came (sig, or one before it), and
+// starts the half second that the rest of the output has. While a write is
+// under way its writer ends the process once the write is done; otherwise
+// the handler writes out what is gathered, and ends it.
+int begin_ending(int sig);
+bool output_write_under_way();
 void write_gathered_from_signal();
 
 // For tests, which raise a signal at the first moment a handler may write

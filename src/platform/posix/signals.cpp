@@ -59,9 +59,10 @@ void raise_unhandled(int sig) {
 // Installed without SA_RESTART, so that a write blocked on a reader that has
 // stopped reading returns and the process can end.
 void on_ending_signal(int sig) {
-    if (hold_signal_during_write(sig)) return;
+    int const first = begin_ending(sig);
+    if (output_write_under_way()) return;
     write_gathered_from_signal();
-    end_by_signal(sig);
+    end_by_signal(first);
 }
 
 // Ctrl-Z: the shell gets its modes back while the process is stopped, and

@@ -5,6 +5,7 @@
 // away and a run stopped and continued.
 #include "platform/posix/output.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "platform/posix/signals.hpp"
+#include "services/field_chars.hpp"
+#include "support/blocked_write.hpp"
 #include "support/child_process.hpp"
 #include "support/expected_output.hpp"
 #include "support/program_runs.hpp"
@@ -161,6 +164,159 @@ TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
     close(child.reader);
 }
 
+bool await_pause(pid_t pid) { return testing::await_wait_channel(pid, "pause"); }
+
+// How a child ended, waiting no longer than a loaded machine needs for the
+// half second that a stopped reader may hold it: -1 when it had not ended
+// (it is killed then).
+int ending_signal_within_seconds(pid_t pid) {
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// Reads exactly n bytes, or what comes before the end (n: SIZE_MAX, to it).
+std::string take(int fd, std::size_t n) {
+    std::string text;
+    char buffer[4096];
+    while (text.size() < n) {
+        ssize_t const got = read(fd, buffer, std::min(sizeof buffer, n - text.size()));
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+// Fields numbered from 0 on, each different, so that a text lost or
+// written twice shows.
+std::string numbered_fields(std::size_t first, std::size_t count) {
+    std::string text;
+    for (std::size_t n = first; n < first + count; ++n) {
+        std::string const digits = std::to_string(n);
+        text += std::string(field_width - digits.size(), ' ') + digits;
+    }
+    return text;
+}
+
+constexpr std::size_t page = 4096;
+constexpr std::size_t all = SIZE_MAX;
+
+// A pipe of one page: no more room than that, however much is read.
+void narrow_standard_output() {
+#if defined(F_SETPIPE_SZ)
+    if (fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(page)) != static_cast<int>(page)) _exit(126);
+#endif
+}
+
+// During a write: the child lists without end into a pipe of one page,
+// and the signal comes once a write of a gathered piece has blocked, most
+// often with part of the piece written. Between writes: the pipe is full,
+// and the signal comes while the child waits with most of a piece
+// gathered, which its handler then writes. Either way the reader takes
+// some bytes after the signal, then stops: the child ends by its signal
+// all the same, and what it wrote is the listing's start, nothing twice.
+enum class When { during_a_write, between_writes };
+
+struct EndingCase {
+    When when;
+    std::size_t taken;  // by the reader once the signal came, then it stops; all: it reads to the end
+    int sig;
+};
+
+void PrintTo(EndingCase const& c, std::ostream* os) {
+    *os << (c.when == When::during_a_write ? "during a write" : "between writes") << ", "
+        << (c.taken == all ? std::string("all") : std::to_string(c.taken)) << " bytes taken, signal " << c.sig;
+}
+
+constexpr std::size_t gathered_fields = 2'047;  // the most of a 32 KiB piece that stays gathered
+
+Child start_ending_child(When when) {
+    if (when == When::during_a_write) {
+        return start_child([] {
+            narrow_standard_output();
+            for (std::size_t n = 0;; n += 64) write_output(numbered_fields(n, 64));
+        });
+    }
+    return start_child([] {
+        narrow_standard_output();
+        write_output(numbered_fields(0, page / field_width));
+        flush_output();
+        write_output(numbered_fields(page / field_width, gathered_fields));
+    });
+}
+
+class SignalWithAStoppedReader : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(SignalWithAStoppedReader, EndsTheProcessByItWithTheListingsStart) {
+#if !defined(F_SETPIPE_SZ)
+    GTEST_SKIP() << "no pipe of one page here";
+#endif
+    EndingCase const c = GetParam();
+    Child const child = start_ending_child(c.when);
+    bool const ready = c.when == When::during_a_write ? testing::await_blocked_write(child.pid) : await_pause(child.pid);
+    kill(child.pid, c.sig);
+    std::string out = take(child.reader, c.taken);
+    int const ended_by = ready ? ending_signal_within_seconds(child.pid) : -1;
+    out += take(child.reader, all);
+    close(child.reader);
+    EXPECT_EQ(ended_by, c.sig) << "-1: still running seconds after the signal";
+    std::string const listing = numbered_fields(0, out.size() / field_width + 1);
+    EXPECT_TRUE(listing.compare(0, out.size(), out) == 0)
+        << "what came is not the listing's start: " << out.size() << " bytes";
+    if (c.when == When::between_writes && c.taken == all) {
+        EXPECT_EQ(out.size(), page + gathered_fields * field_width) << "a reader that reads gets every gathered byte";
+    }
+}
+
+std::vector<EndingCase> ending_cases() {
+    std::vector<EndingCase> cases;
+    for (When const when : {When::during_a_write, When::between_writes}) {
+        for (std::size_t const taken : {std::size_t{0}, std::size_t{1}, page - 1, page + 1, std::size_t{32 * 1024 - 1},
+                                        std::size_t{48 * 1024}, all}) {
+            // A reader that reads all of an endless listing never stops.
+            if (when == When::during_a_write && taken == all) continue;
+            for (int const sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) cases.push_back({when, taken, sig});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalWithAStoppedReader, ::testing::ValuesIn(ending_cases()));
+
+// A second ending signal, sent while the first holds a write, ends nothing
+// of its own: the process ends by the first. So does a reader that goes
+// away meanwhile, whose SIGPIPE comes second.
+TEST(GatheredOutput, TheFirstOfTwoEndingSignalsIsTheOneItEndsBy) {
+#if !defined(F_SETPIPE_SZ)
+    GTEST_SKIP() << "no pipe of one page here";
+#endif
+    struct Case {
+        When when;
+        int first;
+        int second;  // 0: the reader goes away
+    };
+    for (Case const c : {Case{When::during_a_write, SIGTERM, SIGINT}, Case{When::during_a_write, SIGINT, 0},
+                         Case{When::between_writes, SIGHUP, SIGTERM}, Case{When::between_writes, SIGINT, 0}}) {
+        SCOPED_TRACE("first " + std::to_string(c.first) + ", then " + std::to_string(c.second));
+        Child const child = start_ending_child(c.when);
+        if (!(c.when == When::during_a_write ? testing::await_blocked_write(child.pid) : await_pause(child.pid))) continue;
+        kill(child.pid, c.first);
+        // Between writes, the handler's own write is the one that blocks.
+        if (!testing::await_blocked_write(child.pid)) continue;
+        if (c.second != 0) kill(child.pid, c.second);
+        close(child.reader);
+        EXPECT_EQ(ending_signal_within_seconds(child.pid), c.first);
+    }
+}
+
 }  // namespace
 }  // namespace tarvello::platform
 
@@ -242,6 +398,66 @@ TEST(Output, ItWritesInThePiecesThatItsKindOfOutputTakes) {
     EXPECT_FALSE(into_null.empty());
     EXPECT_LE(largest(into_null), small);
 }
+
+// The built program, listing without end into a pipe or a socket whose
+// reader takes some bytes and then stops: once its write has blocked, an
+// ending signal ends it all the same, within the half second its output
+// has, and what the reader got, then and after the end, is the listing's
+// start. Most of these blocked writes had written part of their text.
+// A pipe left non-blocking by someone else has the run wait for room in
+// poll rather than in the write.
+enum class Into { pipe, non_blocking_pipe, socket };
+
+struct StoppedReaderCase {
+    Into into;
+    std::size_t taken;  // by the reader before it stops
+    int sig;
+};
+
+void PrintTo(StoppedReaderCase const& c, std::ostream* os) {
+    char const* const names[] = {"pipe", "non-blocking pipe", "socket"};
+    *os << names[static_cast<int>(c.into)] << ", " << c.taken << " bytes taken, signal " << c.sig;
+}
+
+class ARunWithAStoppedReader : public ::testing::TestWithParam<StoppedReaderCase> {};
+
+// The start of tarvello 0's listing, more than any of these runs writes.
+std::string const& listing_from_zero() {
+    static std::string const listing = banner + sieved_fields(0, 4'000'000);
+    return listing;
+}
+
+TEST_P(ARunWithAStoppedReader, EndsByAnEndingSignal) {
+    StoppedReaderCase const c = GetParam();
+    Launch launch;
+    launch.output_socket = c.into == Into::socket;
+    launch.output_nonblocking = c.into == Into::non_blocking_pipe;
+    Running running({"0"}, {}, launch);
+    std::string out = running.read(c.taken);
+    bool const blocked =
+        c.into == Into::non_blocking_pipe ? await_wait_channel(running.pid(), "poll") : await_blocked_write(running.pid());
+    if (!blocked) return;
+    running.signal(c.sig);
+    Ended const ended = running.wait_unread(std::chrono::seconds(5));
+    out += ended.out;
+    EXPECT_EQ(ended.signal, c.sig) << "status " << ended.status;
+    ASSERT_LE(out.size(), listing_from_zero().size());
+    EXPECT_TRUE(listing_from_zero().compare(0, out.size(), out) == 0)
+        << "the " << out.size() << " bytes that came are not the listing's start";
+}
+
+std::vector<StoppedReaderCase> stopped_reader_cases() {
+    std::vector<StoppedReaderCase> cases;
+    for (Into const into : {Into::pipe, Into::non_blocking_pipe, Into::socket}) {
+        for (std::size_t const taken : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4097},
+                                        std::size_t{32 * 1024 - 1}, std::size_t{48 * 1024}, std::size_t{1024 * 1024 + 3}}) {
+            for (int const sig : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({into, taken, sig});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ARunWithAStoppedReader, ::testing::ValuesIn(stopped_reader_cases()));
 
 TEST(Output, AFullDeviceIsAnErrorWithStatusOne) {
     Ended const ended = run_tarvello({"100", "c", "5"}, {}, "/dev/full");

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/blocked_write.hpp"
 #include "support/pty_job.hpp"
 
 namespace tarvello::testing {
@@ -49,6 +50,23 @@ TEST(Terminal, SignalsThatEndTheRunGiveTheModesBack) {
         }
         job.send_signal(sig);
         EXPECT_EQ(job.await_report(), "ended status=-1 signal=" + std::to_string(sig) + " modes=shell pending= touched=0");
+    }
+}
+
+// Ctrl-S stops a terminal's output, and the run's write with it; an
+// ending signal ends the run all the same, with the modes back.
+TEST(Terminal, ASignalEndsARunWhoseOutputCtrlSStopped) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        PtyJob job({"0"});
+        if (!job.await_screen("101")) {
+            ADD_FAILURE() << "nothing listed before signal " << sig;
+            continue;
+        }
+        job.type("\x13");
+        if (!await_blocked_write(job.job())) continue;
+        job.send_signal(sig);
+        EXPECT_EQ(job.await_report(), "ended status=-1 signal=" + std::to_string(sig) + " modes=shell pending= touched=0");
+        job.type("\x11");
     }
 }
 

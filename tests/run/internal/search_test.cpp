@@ -187,28 +187,34 @@ TEST(Threads, ACountEndsTheRunInTheMiddleOfABlock) {
 }
 
 // The report is the clock's last reading less the start's: the run's own
-// reading before its first pass, read on a clock that moves by a step a
-// reading, across its wrapping too; where the small primes meet the ending
-// value, the run's own reading is not taken, and the report times the
-// moment's reading against its own, one step.
+// reading before its first pass, on a clock that moves by a step a reading,
+// across its wrapping too, or as text is written, so that the fields count
+// and the banner does not. Where the small primes meet the ending value the
+// run's own reading is not taken: the report times the moment against
+// itself, and no field listed before it counts.
 TEST(Report, GivesTheTicksFromItsStartReading) {
     struct Case {
         std::vector<std::string> args;
         std::uint32_t first_reading;
-        std::uint32_t step;
+        std::uint32_t per_reading;
+        std::uint32_t per_write;
         std::string expected;
     };
     std::vector<Case> const cases{
-        {{"100", "c", "1"}, 0, 70000, fields({101}) + report(70000)},
-        {{"100", "c", "1"}, 4294967290u, 10, fields({101}) + report(10)},
-        {{"0", "e", "3"}, 500, 7, fields({2, 3}) + report(7)},
+        {{"100", "c", "1"}, 0, 70000, 0, fields({101}) + report(70000)},
+        {{"100", "c", "1"}, 4294967290u, 10, 0, fields({101}) + report(10)},
+        {{"100", "c", "1"}, 0, 0, 1000, fields({101}) + report(1000)},
+        {{"0", "e", "3"}, 500, 0, 1000, fields({2, 3}) + report(0)},
+        {{"10", "e", "5"}, 500, 0, 1000, report(0)},
     };
     for (Case const& test : cases) {
         RecordingServices services;
         services.ticks = test.first_reading;
-        services.ticks_per_reading = test.step;
+        services.ticks_per_reading = test.per_reading;
+        services.ticks_per_write = test.per_write;
         EXPECT_EQ(run(test.args, services).output, banner + test.expected)
-            << test.args[0] << " from " << test.first_reading << " by " << test.step;
+            << test.args[0] << " from " << test.first_reading << ", " << test.per_reading << " a reading, "
+            << test.per_write << " a write";
     }
 }
 
