@@ -1,6 +1,7 @@
 // The built program as a process: its exact output and status, its
 // settings, and its memory on any number of threads.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -52,15 +53,22 @@ std::size_t most_threads_seen(Launch const& launch) {
     return most;
 }
 
-// TARVELLO_THREADS is the threads in all, the run's own among them: one
-// starts no helper, where on any machine of two processors or more the
-// unset setting starts one at least.
-TEST(Settings, TheThreadsSettingIsTheMostThreadsTheRunStarts) {
+// The processors this process may use.
+std::size_t processors_to_use() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<std::size_t>(CPU_COUNT(&set)) : 1;
+}
+
+// TARVELLO_THREADS is the threads in all, the run's own among them, and a
+// run near 2^32 starts every one: one starts no helper, and more than
+// there are processors start too.
+TEST(Settings, TheThreadsSettingIsTheThreadsTheRunStarts) {
     if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
-    EXPECT_EQ(most_threads_seen(threads("1")), 1u);
-    std::size_t const four = most_threads_seen(threads("4"));
-    EXPECT_GT(four, 1u);
-    EXPECT_LE(four, 4u);
+    for (std::size_t const setting :
+         {std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{8}, processors_to_use() + 2}) {
+        EXPECT_EQ(most_threads_seen(threads(std::to_string(setting))), setting) << "TARVELLO_THREADS=" << setting;
+    }
 }
 
 // The memory a run needs grows with the blocks ahead, not with its threads:

@@ -164,8 +164,6 @@ TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
     close(child.reader);
 }
 
-bool await_pause(pid_t pid) { return testing::await_wait_channel(pid, "pause"); }
-
 // How a child ended, waiting no longer than a loaded machine needs for the
 // half second that a stopped reader may hold it: -1 when it had not ended
 // (it is killed then).
@@ -238,19 +236,37 @@ void PrintTo(EndingCase const& c, std::ostream* os) {
 
 constexpr std::size_t gathered_fields = 2'047;  // the most of a 32 KiB piece that stays gathered
 
-Child start_ending_child(When when) {
+// A child ready for its signal: during a write, once the write sleeps;
+// between writes, once it says that all is gathered (on a pipe of its own,
+// as an emulator's pause may be any of several waits).
+struct EndingChild {
+    Child child;
+    bool ready;
+};
+
+EndingChild start_ending_child(When when) {
     if (when == When::during_a_write) {
-        return start_child([] {
+        Child const child = start_child([] {
             narrow_standard_output();
             for (std::size_t n = 0;; n += 64) write_output(numbered_fields(n, 64));
         });
+        return {child, testing::await_blocked_write(child.pid)};
     }
-    return start_child([] {
+    int gathered[2];
+    EXPECT_EQ(pipe(gathered), 0);
+    Child const child = start_child([&gathered] {
         narrow_standard_output();
         write_output(numbered_fields(0, page / field_width));
         flush_output();
         write_output(numbered_fields(page / field_width, gathered_fields));
+        if (write(gathered[1], "g", 1) != 1) _exit(126);
     });
+    close(gathered[1]);
+    char said = 0;
+    bool const ready = read(gathered[0], &said, 1) == 1;
+    close(gathered[0]);
+    EXPECT_TRUE(ready) << "the child ended before it had gathered its text";
+    return {child, ready};
 }
 
 class SignalWithAStoppedReader : public ::testing::TestWithParam<EndingCase> {};
@@ -260,8 +276,7 @@ TEST_P(SignalWithAStoppedReader, EndsTheProcessByItWithTheListingsStart) {
     GTEST_SKIP() << "no pipe of one page here";
 #endif
     EndingCase const c = GetParam();
-    Child const child = start_ending_child(c.when);
-    bool const ready = c.when == When::during_a_write ? testing::await_blocked_write(child.pid) : await_pause(child.pid);
+    auto const [child, ready] = start_ending_child(c.when);
     kill(child.pid, c.sig);
     std::string out = take(child.reader, c.taken);
     int const ended_by = ready ? ending_signal_within_seconds(child.pid) : -1;
@@ -306,8 +321,8 @@ TEST(GatheredOutput, TheFirstOfTwoEndingSignalsIsTheOneItEndsBy) {
     for (Case const c : {Case{When::during_a_write, SIGTERM, SIGINT}, Case{When::during_a_write, SIGINT, 0},
                          Case{When::between_writes, SIGHUP, SIGTERM}, Case{When::between_writes, SIGINT, 0}}) {
         SCOPED_TRACE("first " + std::to_string(c.first) + ", then " + std::to_string(c.second));
-        Child const child = start_ending_child(c.when);
-        if (!(c.when == When::during_a_write ? testing::await_blocked_write(child.pid) : await_pause(child.pid))) continue;
+        auto const [child, ready] = start_ending_child(c.when);
+        if (!ready) continue;
         kill(child.pid, c.first);
         // Between writes, the handler's own write is the one that blocks.
         if (!testing::await_blocked_write(child.pid)) continue;
@@ -365,20 +380,20 @@ std::vector<std::size_t> traced_writes(std::vector<std::string> const& args, std
     return sizes;
 }
 
-// The pieces as the real program's system calls show them, on a run of
-// about 7 MB, each piece as full as whole texts fill it: into a file, up to
-// 1 MiB, and more than anything else takes; into a pipe, up to 32 KiB; into
-// /dev/null, each block's text by itself (here about 8 KB, where a
-// gathered piece would come near 32 KiB). Text that has waited 25 ms goes
-// out in a smaller piece, so nothing here asks that a piece fill within
-// that time but the 32 KiB of a file's that a machine loaded as CI's lists
-// in a millisecond.
+// The pieces as the real program's system calls show them, each piece as
+// full as whole texts fill it: into a file, up to 1 MiB, and one at least
+// within a block's text of it, on a run of 20 MB from the bottom of the
+// range, which fills a piece in a few milliseconds, so that only a stall of
+// 25 ms in every one of its twenty pieces could make them all go out
+// stale; into a pipe, up to 32 KiB, on a run of about 7 MB; into /dev/null,
+// each block's text by itself (here about 8 KB, where a gathered piece
+// would come near 32 KiB).
 TEST(Output, ItWritesInThePiecesThatItsKindOfOutputTakes) {
     if (emulated()) GTEST_SKIP() << "an emulator's system calls are its own";
     if (!strace_runs()) GTEST_SKIP() << "strace is not installed (apt-get install strace)";
     std::vector<std::string> const args{"2000000000", "e", "2010000000"};
     std::string const file = own_temporary_file("pieces");
-    auto const into_file = traced_writes(args, file);
+    auto const into_file = traced_writes({"17", "e", "20000000"}, file);
     std::remove(file.c_str());
     auto const into_pipe = traced_writes(args, "");
     auto const into_null = traced_writes(args, "/dev/null");
@@ -388,7 +403,7 @@ TEST(Output, ItWritesInThePiecesThatItsKindOfOutputTakes) {
     std::size_t const mib = 1024 * 1024;
     std::size_t const small = 32 * 1024;
     EXPECT_LE(largest(into_file), mib) << into_file.size() << " writes into a file";
-    EXPECT_GT(largest(into_file), small) << into_file.size() << " writes into a file";
+    EXPECT_GE(largest(into_file), mib - small) << into_file.size() << " writes into a file";
     EXPECT_LE(largest(into_pipe), small) << into_pipe.size() << " writes into a pipe";
     EXPECT_GT(largest(into_pipe), small / 2) << into_pipe.size() << " writes into a pipe";
     auto const near_whole_pieces =
