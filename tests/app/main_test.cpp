@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/child_process.hpp"
@@ -131,6 +136,60 @@ TEST(Settings, EveryRunnableKernelListsTheSameBytes) {
         Ended const ended = run_tarvello(many_blocks, {}, {}, Launch{{"TARVELLO_KERNEL=" + name}});
         EXPECT_EQ(without_ticks(ended.out), expected) << name;
         EXPECT_EQ(ended.status, 0) << name;
+    }
+}
+
+// The calls to each kernel's function in a run of the built program on
+// TARVELLO_KERNEL=kernel, seen from outside it, as every kernel lists the
+// same bytes: gdb breaks on the function of every kernel this processor
+// runs (its file's name: find_primes_sse41 for sse4.1), goes on at each
+// break, and counts them.
+std::vector<std::pair<std::string, int>> kernel_calls(std::string const& kernel) {
+    std::string script = "set pagination off\nset confirm off\nset environment TARVELLO_THREADS=1\n";
+    script += "set environment TARVELLO_KERNEL=" + kernel + "\n";
+    for (std::string name : kernels_this_processor_runs().names) {
+        std::erase(name, '.');
+        script += "break tarvello::wheel::find_primes_" + name + "\ncommands\nsilent\ncontinue\nend\n";
+    }
+    script += "run 1000000 c 3000 < /dev/null > /dev/null\ninfo breakpoints\n";
+    std::string const path = ::testing::TempDir() + "tarvello-kernel-calls-" + kernel + ".gdb";
+    std::ofstream(path) << script;
+    Launch launch;
+    launch.program = "gdb";
+    Ended const ended = run_tarvello({"-nx", "-batch", "-x", path, binary_path()}, {}, {}, launch);
+    std::remove(path.c_str());
+    EXPECT_EQ(ended.status, 0) << "gdb: " << ended.err;
+    // "N breakpoint keep y 0x... in tarvello::wheel::find_primes_avx2(...)",
+    // then "\tbreakpoint already hit K times" once it has been hit.
+    std::vector<std::pair<std::string, int>> calls;
+    std::istringstream lines(ended.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t const at = line.find("find_primes_");
+        if (at != std::string::npos) {
+            calls.emplace_back(line.substr(at + 12, line.find('(', at) - at - 12), 0);
+        } else if (std::size_t const hit = line.find("already hit "); hit != std::string::npos && !calls.empty()) {
+            calls.back().second = std::stoi(line.substr(hit + 12));
+        }
+    }
+    return calls;
+}
+
+TEST(Settings, TheKernelTheSettingNamesIsTheOneTheRunCalls) {
+    if (emulated()) GTEST_SKIP() << "gdb runs the native program only";
+    if (std::system("gdb --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gdb is not installed (apt-get install gdb)";
+    std::vector<std::string> const names = kernels_this_processor_runs().names;
+    for (std::string const& kernel : names) {
+        auto const calls = kernel_calls(kernel);
+        EXPECT_EQ(calls.size(), names.size()) << "breakpoints set for " << kernel;
+        std::string called_name = kernel;
+        std::erase(called_name, '.');
+        for (auto const& [function, count] : calls) {
+            if (function == called_name) {
+                EXPECT_GT(count, 0) << kernel << "'s function was never called";
+            } else {
+                EXPECT_EQ(count, 0) << "TARVELLO_KERNEL=" << kernel << " called " << function;
+            }
+        }
     }
 }
 
