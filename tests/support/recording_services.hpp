@@ -31,7 +31,7 @@ public:
     std::uint32_t ticks = 0;                 // the next clock reading
     std::uint32_t ticks_per_reading = 0;
     std::uint32_t ticks_per_write = 0;  // time that passes as text is written
-    unsigned run_threads = 1;  // threads the run may use
+    unsigned run_threads = 1;           // threads the run may use
     // From this helper on (1: the first), the system refuses to start one
     // (refused_starts.hpp).
     std::optional<unsigned> refuse_helper_from;
