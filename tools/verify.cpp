@@ -80,64 +80,95 @@ private:
     std::atomic<std::uint64_t> disagreements_{0};
 };
 
-// Whether a worker has the memory its segments need: it takes it before it
-// claims any, and says so (ready), so that a worker started when the system
-// had little left leaves its share to the others rather than fail the
-// check. Each segment then frees and takes again memory of the same sizes,
-// which the worker's heap keeps for it.
-bool take_memory_for_segments(tarvello::wheel::Kernel kernel, std::vector<std::uint8_t>& is_prime) {
+using Verdicts = std::optional<tarvello::verdicts::ThreadedVerdicts>;
+
+// Whether a thread has the memory its segments need, taken before it claims
+// any, so that a worker started when the system had little left leaves its
+// share to the others rather than fail the check. A thread keeps that
+// memory while it checks: the sieve's, and the verdicts' of one segment
+// (held), which it gives up only just before it takes them again for the
+// next, so that what the threads that work hold is not there for a worker
+// that starts, or for a failed one's stack that the C library keeps. (Held
+// so, 8 and 16 threads checked 60 million values at 95 MB, where freeing
+// the verdicts after each segment ran out of memory.)
+bool take_memory_for_segments(tarvello::wheel::Kernel kernel, std::vector<std::uint8_t>& is_prime, Verdicts& held) {
     try {
         is_prime.reserve(segment_size);
         tarvello::NoHelperThreads no_helpers;
-        tarvello::verdicts::ThreadedVerdicts const a_segments_verdicts(
-            tarvello::Walk{*tarvello::wheel::place(17), 100, std::nullopt, kernel, nullptr}, no_helpers);
-        return a_segments_verdicts.has_memory();
+        held.emplace(tarvello::Walk{*tarvello::wheel::place(17), 100, std::nullopt, kernel, nullptr}, no_helpers);
+        return held->has_memory();
     } catch (std::bad_alloc const&) {
         return false;
     }
 }
 
-void check_verdicts(tarvello::wheel::Kernel kernel, std::uint64_t from, std::uint64_t to,
-                    std::vector<std::uint32_t> const& primes, Report& report, std::atomic<std::uint64_t>& next,
-                    std::atomic<std::uint64_t>& done, std::function<void(bool has_memory)> const& ready) {
-    std::vector<std::uint8_t> is_prime;
-    bool const has_memory = take_memory_for_segments(kernel, is_prime);
-    ready(has_memory);
-    if (!has_memory) return;
+// Ends the check with its one line on standard error: what has been
+// written to standard output stays, and no other thread's work matters.
+[[noreturn]] void stop_for_want_of_memory() {
+    std::fflush(stdout);
+    std::fputs("tarvello-verify: not enough memory\n", stderr);
+    std::_Exit(1);
+}
+
+// What the threads that check share: the range, its segments claimed one at
+// a time, and what has been checked.
+struct Segments {
+    tarvello::wheel::Kernel kernel;
+    std::uint64_t from;
+    std::uint64_t to;
+    std::vector<std::uint32_t> const& primes;
+    Report& report;
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<std::uint64_t> done{0};
+};
+
+// Claims segments until none is left, with the memory taken (is_prime,
+// held), and calls between_segments after each.
+void check_segments(Segments& segments, std::vector<std::uint8_t>& is_prime, Verdicts& held,
+                    std::function<void()> const& between_segments) {
+    tarvello::wheel::Kernel const kernel = segments.kernel;
     for (;;) {
-        std::uint64_t const start = next.fetch_add(segment_size);
-        if (start > to - from) return;
-        std::uint64_t const lo = from + start;
-        std::uint64_t const hi = std::min(to, lo + segment_size - 1);
-        sieve(lo, hi, primes, is_prime);
+        std::uint64_t const start = segments.next.fetch_add(segment_size);
+        if (start > segments.to - segments.from) return;
+        std::uint64_t const lo = segments.from + start;
+        std::uint64_t const hi = std::min(segments.to, lo + segment_size - 1);
+        sieve(lo, hi, segments.primes, is_prime);
         // Wheel numbers get the search's verdicts, decided ahead in blocks;
         // every other value the test of one value.
         auto walk = tarvello::wheel::place(static_cast<std::uint32_t>(lo));
-        std::optional<tarvello::verdicts::ThreadedVerdicts> verdicts;
-        if (walk && walk->value <= hi) {
+        bool walking = walk && walk->value <= hi;
+        if (walking) {
             // One thread: the workers share the range among themselves.
             tarvello::NoHelperThreads no_helpers;
-            verdicts.emplace(tarvello::Walk{*walk, static_cast<std::uint32_t>(hi), std::nullopt, kernel, nullptr},
-                             no_helpers);
-            if (!verdicts->has_memory()) {
-                std::fprintf(stderr, "tarvello-verify: not enough memory\n");
-                std::exit(1);
-            }
+            held.reset();
+            held.emplace(tarvello::Walk{*walk, static_cast<std::uint32_t>(hi), std::nullopt, kernel, nullptr}, no_helpers);
+            if (!held->has_memory()) stop_for_want_of_memory();
         }
         for (std::uint64_t n = lo; n <= hi; ++n) {
             bool verdict = false;
-            if (verdicts && walk->value == n) {
-                verdict = verdicts->is_prime(*walk);
-                if (!tarvello::wheel::step(*walk) || walk->value > hi) verdicts.reset();
+            if (walking && walk->value == n) {
+                verdict = held->is_prime(*walk);
+                walking = tarvello::wheel::step(*walk) && walk->value <= hi;
             } else {
                 verdict = tarvello::wheel::is_prime(kernel, static_cast<std::uint32_t>(n));
             }
             if (verdict != (is_prime[n - lo] != 0)) {
-                report.disagree("test", n, verdict ? "called prime, is composite" : "called composite, is prime");
+                segments.report.disagree("test", n, verdict ? "called prime, is composite" : "called composite, is prime");
             }
         }
-        done.fetch_add(hi - lo + 1);
+        segments.done.fetch_add(hi - lo + 1);
+        between_segments();
     }
+}
+
+// A worker beside the check's own thread: it says whether it has the
+// memory (ready), and checks only if it has.
+void work_beside(Segments& segments, std::function<void(bool has_memory)> const& ready) {
+    std::vector<std::uint8_t> is_prime;
+    Verdicts held;
+    bool const has_memory = take_memory_for_segments(segments.kernel, is_prime, held);
+    ready(has_memory);
+    if (has_memory) check_segments(segments, is_prime, held, [] {});
 }
 
 bool wheel_number(std::uint64_t n) { return n >= 17 && std::gcd(n, std::uint64_t{30030}) == 1; }
@@ -247,22 +278,25 @@ int main(int argc, char** argv) {
     check_walks(report);
 
     auto const primes = base_primes();
-    std::atomic<std::uint64_t> next{0};
-    std::atomic<std::uint64_t> done{0};
+    Segments segments{kernel.find_primes, from, to, primes, report};
     std::uint64_t const total = to - from + 1;
-    // As many workers as the setting asks for and the system will start
-    // with the memory to work, one after another; with none, this thread
-    // checks alone.
+    // This thread checks, and beside it as many workers as the setting asks
+    // for and the system will start with the memory to work, one after
+    // another. This thread takes its memory first, before any worker's stack
+    // takes address space that it would need.
+    std::vector<std::uint8_t> own_sieve;
+    Verdicts own_verdicts;
+    if (!take_memory_for_segments(kernel.find_primes, own_sieve, own_verdicts)) stop_for_want_of_memory();
     std::binary_semaphore worker_ready{0};
     std::atomic<bool> worker_has_memory{false};
     auto const work = [&] {
-        check_verdicts(kernel.find_primes, from, to, primes, report, next, done, [&](bool has_memory) {
+        work_beside(segments, [&](bool has_memory) {
             worker_has_memory = has_memory;
             worker_ready.release();
         });
     };
     std::vector<std::thread> workers;
-    while (workers.size() < threads) {
+    while (workers.size() + 1 < threads) {
         std::optional<std::thread> worker = tarvello::start_thread_if_possible(work);
         if (!worker) break;
         worker_ready.acquire();
@@ -272,23 +306,19 @@ int main(int argc, char** argv) {
         }
         workers.push_back(std::move(*worker));
     }
-    std::size_t const working = workers.empty() ? 1 : workers.size();
+    std::size_t const working = workers.size() + 1;
     std::printf("checking the %s kernel on %zu thread%s\n", kernel.name, working, working == 1 ? "" : "s");
     std::fflush(stdout);
-    if (workers.empty()) {
-        work();
-        if (!worker_has_memory) {
-            std::fprintf(stderr, "tarvello-verify: not enough memory\n");
-            return 1;
-        }
-    }
     // A progress line rewritten in place is for a watcher: in a log it
     // would be one long line.
     bool const watched = tarvello::platform::standard_error_is_terminal();
-    while (done.load() < total) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (watched) show_progress(done.load(), total, std::chrono::duration<double>(Clock::now() - began).count());
-    }
+    auto last_shown = Clock::now();
+    auto const show = [&] {
+        if (!watched || Clock::now() - last_shown < std::chrono::milliseconds(200)) return;
+        last_shown = Clock::now();
+        show_progress(segments.done.load(), total, std::chrono::duration<double>(last_shown - began).count());
+    };
+    check_segments(segments, own_sieve, own_verdicts, show);
     for (auto& worker : workers) worker.join();
     double const seconds = std::chrono::duration<double>(Clock::now() - began).count();
     if (watched) std::fprintf(stderr, "\n");

@@ -11,6 +11,7 @@
 
 #include "services/field_chars.hpp"
 #include "support/child_process.hpp"
+#include "support/emulation.hpp"
 #include "support/expected_output.hpp"
 
 namespace tarvello::testing {
@@ -27,8 +28,6 @@ inline Launch threads(std::string const& setting) { return Launch{{"TARVELLO_THR
 // Long enough for many blocks of verdicts, short enough for a test: 18,833
 // primes, as primesieve counts them.
 inline std::vector<std::string> const many_blocks{"2000000000", "e", "2000400000"};
-
-inline bool emulated() { return !std::string(TARVELLO_EMULATOR).empty(); }
 
 // The threads of a running process (under an emulator, the emulator's).
 inline std::vector<pid_t> threads_of(pid_t pid) {

@@ -72,5 +72,68 @@ TEST(Verify, GoesOnWithTheThreadsTheSystemStarts) {
     EXPECT_EQ(ended.status, 0);
 }
 
+// Five segments of the sieve, so that every thread has one to claim.
+std::vector<std::string> const segments_window{"1000000", "20999999"};
+std::string const segments_checked = "20000000 values checked, 0 disagreements";
+
+// A thread refused the memory for its segments: where it is the check's own
+// thread (the first to take memory), the check says so at once with status
+// 1; where it is a worker, the worker is given up, no other is started, and
+// the threads before it check every value.
+TEST(Verify, AThreadWithoutTheMemoryForItsSegmentsLeavesThemToTheOthers) {
+    struct Case {
+        std::string threads;
+        std::string starved;  // TARVELLO_TEST_STARVED_THREAD
+        std::string working;  // as the first line names them; empty: no check
+    };
+    for (Case const& c : {Case{"4", "1", ""}, Case{"1", "1", ""}, Case{"4", "2", "1 thread"}, Case{"4", "3", "2 threads"},
+                          Case{"1", "2", "1 thread"}, Case{"4", "5", "4 threads"}}) {
+        SCOPED_TRACE("TARVELLO_THREADS=" + c.threads + ", thread " + c.starved + " refused");
+        Launch launch = verify(c.threads);
+        launch.program = TARVELLO_STARVING_VERIFY_BINARY;
+        launch.environment.push_back("TARVELLO_TEST_STARVED_THREAD=" + c.starved);
+        Ended const ended = run_tarvello(segments_window, {}, {}, launch);
+        EXPECT_EQ(ended.signal, 0);
+        if (c.working.empty()) {
+            EXPECT_EQ(ended.out, "");
+            EXPECT_EQ(ended.err, "tarvello-verify: not enough memory\n");
+            EXPECT_EQ(ended.status, 1);
+            continue;
+        }
+        EXPECT_EQ(ended.out.substr(0, ended.out.find('\n')),
+                  "checking the " + kernels_this_processor_runs().names.front() + " kernel on " + c.working);
+        EXPECT_NE(ended.out.find(segments_checked), std::string::npos) << ended.out;
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(ended.status, 0);
+    }
+}
+
+// Under limits of address space from below what one thread needs to what
+// several do, on one thread and more: every run checks every value, or
+// says at once that it has not the memory, with status 1; none aborts or
+// waits. One thread checks wherever its own work fits, from 8 MB up.
+TEST(Verify, UnderAMemoryLimitChecksEveryValueOrSaysItHasNotTheMemory) {
+    if (emulated()) GTEST_SKIP() << "an emulator's memory is not the program's";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    for (std::size_t const megabytes : {4, 8, 10, 11, 12, 14, 16, 20, 30, 45, 70, 95}) {
+        for (std::string const threads_setting : {"1", "2", "8"}) {
+            SCOPED_TRACE(std::to_string(megabytes) + " MB, TARVELLO_THREADS=" + threads_setting);
+            Launch limited = verify(threads_setting);
+            limited.address_space_limit = megabytes * 1'000'000;
+            Ended const ended = run_tarvello(segments_window, {}, {}, limited);
+            EXPECT_EQ(ended.signal, 0);
+            if (ended.status == 1) {
+                EXPECT_EQ(ended.err, "tarvello-verify: not enough memory\n");
+                EXPECT_TRUE(megabytes < 8 || threads_setting != "1") << "one thread's work fits";
+            } else {
+                EXPECT_EQ(ended.status, 0) << ended.err;
+                EXPECT_NE(ended.out.find(segments_checked), std::string::npos) << ended.out;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvello::testing

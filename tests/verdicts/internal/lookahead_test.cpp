@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/emulation.hpp"
 #include "support/refused_starts.hpp"
 #include "support/sieve.hpp"
 #if defined(__linux__)
@@ -373,7 +374,7 @@ TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
     // The count follows from the first block's deciding against its
     // listing, as timed: under qemu, on a loaded machine of two processors,
     // the candidate-by-candidate listing has started a second helper.
-    if (std::getenv("TARVELLO_TEST_EMULATED") != nullptr) GTEST_SKIP() << "an emulator's timings are not the processor's";
+    if (testing::emulated()) GTEST_SKIP() << "an emulator's timings are not the processor's";
     using namespace std::chrono_literals;
     struct Case {
         char const* what;
