@@ -3,7 +3,10 @@
 // errors.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,26 +79,32 @@ HANDLE null_input() {
     return CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
 }
 
-// Runs tarvello with args. Standard input is NUL unless given; standard
-// output a pipe unless given (then nothing is read of it).
-Ended run(std::vector<std::string> const& args, HANDLE input = nullptr, HANDLE output = nullptr) {
+// Starts tarvello with args, its standard handles these.
+PROCESS_INFORMATION start(std::vector<std::string> const& args, HANDLE in, HANDLE out, HANDLE err) {
     std::string line = quoted(binary_path());
     for (auto const& arg : args) {
         line += ' ';
         line += quoted(arg);
     }
-    Pipe out;
-    Pipe err;
-    HANDLE const in = input != nullptr ? input : null_input();
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
-    startup.hStdOutput = output != nullptr ? output : out.write;
-    startup.hStdError = err.write;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
     PROCESS_INFORMATION process{};
     EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
         << line;
+    return process;
+}
+
+// Runs tarvello with args. Standard input is NUL unless given; standard
+// output a pipe unless given (then nothing is read of it).
+Ended run(std::vector<std::string> const& args, HANDLE input = nullptr, HANDLE output = nullptr) {
+    Pipe out;
+    Pipe err;
+    HANDLE const in = input != nullptr ? input : null_input();
+    PROCESS_INFORMATION const process = start(args, in, output != nullptr ? output : out.write, err.write);
     CloseHandle(out.write);
     CloseHandle(err.write);
     if (input == nullptr) CloseHandle(in);
@@ -183,6 +192,54 @@ TEST(Threads, ASettingThatIsNoWholeNumberIsRefusedWithStatusTwo) {
     EXPECT_EQ(ended.status, 2u);
     EXPECT_EQ(ended.out, "");
     EXPECT_EQ(ended.err, "tarvello: TARVELLO_THREADS must be a whole number from 1 up, not \"x\"\r\n");
+}
+
+// The threads of a process, as the system lists them.
+std::size_t threads_of(DWORD process) {
+    HANDLE const snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    std::size_t count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == process) ++count;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+// The most threads seen in a run near 2^32 on TARVELLO_THREADS=setting,
+// where every helper the setting allows is called for: looked at as its
+// listing is read, a few hundred blocks of it.
+std::size_t most_threads_seen(char const* setting) {
+    SetEnvironmentVariableA("TARVELLO_THREADS", setting);
+    Pipe out;
+    HANDLE const in = null_input();
+    PROCESS_INFORMATION const process = start({"4000000000"}, in, out.write, GetStdHandle(STD_ERROR_HANDLE));
+    SetEnvironmentVariableA("TARVELLO_THREADS", nullptr);
+    CloseHandle(out.write);
+    CloseHandle(in);
+    std::size_t most = 0;
+    char buffer[16 * 1024];
+    DWORD got = 0;
+    for (int look = 0; look < 200 && ReadFile(out.read, buffer, sizeof buffer, &got, nullptr) && got > 0; ++look) {
+        most = std::max(most, threads_of(process.dwProcessId));
+    }
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 60'000);
+    CloseHandle(out.read);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return most;
+}
+
+// Helpers start on Windows as elsewhere: three more threads on four than
+// on one (whatever threads the system itself gives a process).
+TEST(Threads, ARunStartsTheHelpersTheSettingAllows) {
+    std::size_t const one = most_threads_seen("1");
+    std::size_t const four = most_threads_seen("4");
+    EXPECT_GT(one, 0u);
+    EXPECT_EQ(four, one + 3);
 }
 
 }  // namespace
