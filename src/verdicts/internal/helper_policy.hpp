@@ -1,9 +1,8 @@
-// How many helpers a run calls on, and when: the lister decides its first
-// block itself and times it, deciding and then listing; from that it starts
-// as many helpers as keep up with it, and sets how much work a helper's
-// wake-up is for. A lister that lists each candidate itself and is the slower
-// side so keeps one or two busy, each deciding a batch of blocks for its
-// wake-up; one that is handed whole blocks of text keeps up with them all.
+// How many helpers a run calls on, and when: at its second block, every
+// helper it may have, as the lister is handed whole blocks of text and keeps
+// up with them all; from its first block, which it decides itself and
+// times, how much work a helper's wake-up is for; and then one more each
+// time it finds its own block undecided.
 #pragma once
 
 #include <chrono>
@@ -16,17 +15,17 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // ring_size: the blocks that may be decided ahead at once; with helpers,
-    // at least 2. blocks_come_listed: a block is listed where it is decided,
-    // and the lister only copies its text.
-    HelperPolicy(std::uint64_t ring_size, bool blocks_come_listed);
+    // at least 2.
+    explicit HelperPolicy(std::uint64_t ring_size);
 
     // The lister's first block, decided from began to decided.
     void first_block_decided(Clock::time_point began, Clock::time_point decided);
 
-    // When the lister comes to its second block: how many helpers keep up
-    // with it (as many as deciding a block takes the time that listing one
-    // does, or most where blocks come listed), from 1 to most (at least 1).
-    // Also fixes the batch, before any helper starts.
+    // When the lister comes to its second block: how many helpers to start,
+    // every one it may have (most, at least 1). Copying a block's text (at
+    // most 32 KiB) takes the lister a microsecond or two; deciding the block
+    // takes about ten from the bottom of the range, and a hundred near its
+    // top. Also fixes the batch, before any helper starts.
     std::uint64_t helpers_to_start(std::uint64_t most);
 
     // The blocks that make a helper's wake-up worth its while: fixed before
@@ -43,9 +42,7 @@ private:
     static constexpr unsigned unmet_before_calling_again = 4;
 
     std::uint64_t const ring_size_;
-    bool const blocks_come_listed_;
     std::uint64_t batch_;
-    Clock::time_point first_block_decided_;
     Clock::duration first_block_deciding_{};
     // Blocks the lister found undecided since it last called a helper.
     unsigned unmet_since_call_ = 0;

@@ -55,7 +55,7 @@ Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel f
       list_block_(list_block),
       block_start_(first.position - static_cast<std::uint32_t>(block_size)),
       likely_blocks_(blocks_for(std::min(likely_length, length_))),
-      policy_(slot_count(threads_), list_block != nullptr),
+      policy_(slot_count(threads_)),
       lister_workspace_(std::make_unique_for_overwrite<BlockWorkspace>()) {
     if (threads_ > 1) {
         try {

@@ -13,7 +13,7 @@ namespace {
 // take milliseconds to get a processor, and a few blocks' wait is no reason
 // to start another.
 TEST(HelperPolicy, AHelperOnItsWayHoldsBackOnlyAFewCalls) {
-    HelperPolicy policy(16, false);
+    HelperPolicy policy(16);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(policy.call_one_more(false)) << "call " << i << " with none on its way";
     std::vector<bool> calls;
     for (int i = 0; i < 8; ++i) calls.push_back(policy.call_one_more(true));
@@ -23,10 +23,10 @@ TEST(HelperPolicy, AHelperOnItsWayHoldsBackOnlyAFewCalls) {
     EXPECT_FALSE(policy.call_one_more(true));
 }
 
-// Where blocks come listed, the lister only copies their text: it starts as
-// many helpers as it may, whatever its first block took.
-TEST(HelperPolicy, WhereBlocksComeListedEveryHelperIsStarted) {
-    HelperPolicy policy(16, true);
+// The lister only copies the blocks' text: it starts as many helpers as it
+// may, whatever its first block took.
+TEST(HelperPolicy, EveryHelperIsStarted) {
+    HelperPolicy policy(16);
     auto const began = HelperPolicy::Clock::now();
     policy.first_block_decided(began, began + std::chrono::microseconds(10));
     EXPECT_EQ(policy.helpers_to_start(14), 14u);

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/emulation.hpp"
 #include "support/refused_starts.hpp"
 #include "support/sieve.hpp"
 #if defined(__linux__)
@@ -264,9 +262,9 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
 // other helpers have decided every block they may claim and sleep: it calls
 // on a sleeper at once, rather than asking the system for a new thread, and
 // does so just the same after the system has refused one. The schedule is
-// forced. The lister's first block is made slow, so that the second starts as
-// many helpers as the blocks ahead allow, each woken for a batch of one
-// block; the walk is likely five blocks long, so that they may claim blocks
+// forced. The lister's first block is made slow, so that a helper's batch is
+// one block; its second starts as many helpers as the blocks ahead allow;
+// the walk is likely five blocks long, so that they may claim blocks
 // 2 to 4 alone until the lister is past block 3. The helpers are held back
 // until the lister has claimed block 1 itself, and the one that claims block 3
 // holds it until the lister sleeps, waiting for it.
@@ -362,29 +360,21 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
     EXPECT_EQ(started, 0);
 }
 
-// The lister lists its first block slowly, so that deciding a block takes a
-// small part of the time that listing one does: a lister that lists every
-// candidate itself is then kept up with by one helper. A lister that is
-// handed whole blocks of text only copies them, whatever its first block
-// took, and starts every helper the ring allows at once. The helpers are
-// held until the count is read, so that none claims the blocks ahead while
-// the lister is still starting the others (as a loaded machine's schedule
-// may have it), which would leave fewer for the lister to start helpers for.
-TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
-    // The count follows from the first block's deciding against its
-    // listing, as timed: under qemu, on a loaded machine of two processors,
-    // the candidate-by-candidate listing has started a second helper.
-    if (testing::emulated()) GTEST_SKIP() << "an emulator's timings are not the processor's";
-    using namespace std::chrono_literals;
+// The lister is handed whole blocks of text and only copies them, however
+// long its first block took: at its second block it starts every helper the
+// ring allows at once, and the same where it lists each candidate itself.
+// The helpers are held until the count is read, so that none claims the
+// blocks ahead while the lister is still starting the others (as a loaded
+// machine's schedule may have it), which would leave fewer for the lister to
+// start helpers for.
+TEST(Lookahead, StartsEveryHelperTheRingAllowsAtItsSecondBlock) {
     struct Case {
         char const* what;
         ListBlock list_block;
-        unsigned started;
     };
     ListBlock const list_nothing = [](Candidate const&, bool const*, std::size_t, char*) -> std::size_t { return 0; };
     auto const first = *place(4'000'000'000u);
-    for (Case const& test :
-         {Case{"listed candidate by candidate", nullptr, 1}, Case{"listed in blocks", list_nothing, 4}}) {
+    for (Case const& test : {Case{"listed in blocks", list_nothing}, Case{"listed candidate by candidate", nullptr}}) {
         std::atomic<bool> helpers_go{false};
         auto const start_thread = [&helpers_go](std::function<void()> work) -> std::optional<std::thread> {
             return std::thread([&helpers_go, work = std::move(work)] {
@@ -400,13 +390,11 @@ TEST(Lookahead, StartsEveryHelperWhereBlocksComeListed) {
             ~LetGo() { go = true; }
         } const let_go{helpers_go};
         auto c = first;
-        for (std::size_t i = 0; i < block_size; ++i) {
+        for (std::size_t i = 0; i <= block_size; ++i) {
             (void)verdicts.is_prime(c);
             ASSERT_TRUE(step(c));
         }
-        std::this_thread::sleep_for(50ms);
-        (void)verdicts.is_prime(c);
-        EXPECT_EQ(verdicts.helpers_started(), test.started) << test.what;
+        EXPECT_EQ(verdicts.helpers_started(), 4u) << test.what;
     }
 }
 
