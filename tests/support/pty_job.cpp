@@ -77,8 +77,10 @@ private:
     // tarvello ... | pager, in the foreground, rounds times over; a report
     // on tarvello's end after each pipeline has ended. A shell starts the
     // pipeline's programs in no promised order: in even rounds the pager
-    // starts once tarvello has begun to write, in odd ones tarvello once the
-    // pager has set its modes.
+    // starts once tarvello has begun to write, and reads all it is given; in
+    // odd ones tarvello once the pager has set its modes, and the pager
+    // reads a screenful and then waits for a key, so that tarvello is still
+    // writing when the pager puts the shell's modes back and quits.
     [[noreturn]] void run_paged(std::vector<std::string> const& args, int rounds) {
         for (int round = 0; round < rounds; ++round) {
             int output[2];
@@ -89,16 +91,17 @@ private:
                 // A pager slow to start: tarvello has begun to write.
                 pollfd written{output[0], POLLIN, 0};
                 poll(&written, 1, -1);
-                pager = launch_pager(output, job_);
+                pager = launch_pager(output, job_, false);
             } else {
-                pager = launch_pager(output, 0);
+                pager = launch_pager(output, 0, true);
                 job_ = launch(args, true, output[1], pager);
             }
             close(output[0]);
             close(output[1]);
             int status = 0;
             int pager_status = 0;
-            waitpid(pager, &pager_status, 0);
+            // Asked meanwhile, it says which process the job is.
+            while (waitpid(pager, &pager_status, WNOHANG) == 0) obey(2);
             waitpid(job_, &status, 0);
             tcsetpgrp(STDIN_FILENO, getpgrp());
             report_end(status, !WIFEXITED(pager_status) || WEXITSTATUS(pager_status) != 0);
@@ -112,9 +115,11 @@ private:
     // expanded), says so on the screen, reads its input (showing "[end]" at
     // its end) and the keys until a q, and puts its modes back, as less
     // does. It ends with status 3 if it ever found the modes other than its
-    // own while it had the terminal: somebody touched them. It returns once
-    // the pager has set its modes.
-    pid_t launch_pager(int const (&pipe)[2], pid_t group) const {
+    // own while it had the terminal: somebody touched them. A screenful
+    // only: it reads 4 KiB of its input, shows "[screen]", and reads no more,
+    // as less reads only what it shows until it is asked for more. It
+    // returns once the pager has set its modes.
+    pid_t launch_pager(int const (&pipe)[2], pid_t group, bool a_screenful_only) const {
         int const input = pipe[0];
         int settled[2];
         if (pipe2(settled, O_CLOEXEC) != 0) _exit(1);
@@ -135,6 +140,8 @@ private:
             tcsetattr(STDIN_FILENO, TCSANOW, &own);
             if (write(STDOUT_FILENO, "[pager]", 7) != 7 || write(settled[1], "", 1) != 1) _exit(1);
             pollfd sources[2] = {{input, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+            std::size_t const screenful = 4096;
+            std::size_t shown = 0;
             bool touched = false;
             for (char key = 0; key != 'q';) {
                 termios now{};
@@ -142,9 +149,14 @@ private:
                 touched |= !same_modes(now, own);
                 if (poll(sources, 2, -1) < 0) continue;
                 char buffer[65536];
-                if (sources[0].revents != 0 && read(input, buffer, sizeof buffer) <= 0) {
-                    sources[0].fd = -1;
-                    if (write(STDOUT_FILENO, "[end]", 5) != 5) _exit(1);
+                if (sources[0].revents != 0) {
+                    ssize_t const got = read(input, buffer, a_screenful_only ? screenful - shown : sizeof buffer);
+                    if (got > 0) shown += static_cast<std::size_t>(got);
+                    if (got <= 0 || (a_screenful_only && shown == screenful)) {
+                        sources[0].fd = -1;
+                        char const* const said = got <= 0 ? "[end]" : "[screen]";
+                        if (write(STDOUT_FILENO, said, std::strlen(said)) < 0) _exit(1);
+                    }
                 }
                 if (sources[1].revents != 0 && read(STDIN_FILENO, &key, 1) <= 0) break;
             }

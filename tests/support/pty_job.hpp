@@ -18,7 +18,9 @@ public:
     // piped: in the foreground, with standard output into a pipe whose
     // reader takes 200 bytes and goes away. paged: in the foreground, into a
     // pager that owns the terminal, which shows "[pager]" once it has set
-    // its modes and "[end]" at the end of its input, and quits on a q; the pipeline runs `rounds` times over.
+    // its modes and quits on a q; the pipeline runs `rounds` times over. In
+    // even rounds the pager reads all its input and shows "[end]" at its
+    // end; in odd ones it reads a screenful, shows "[screen]", and waits.
     // into_file: in the foreground, with standard output a file. into_reader:
     // in the foreground, into a pipe that the shell reads to its end, as
     // `tarvello | cat > /dev/null` would, and that owns nothing.

@@ -173,35 +173,44 @@ TEST(Terminal, WithOutputIntoAFileAKeyEndsTheRunAndTheModesComeBack) {
 
 // tarvello | pager, round after round, counted and endless: the pager owns
 // the terminal, tarvello leaves its modes alone, and after each round the
-// shell has its own modes back. The counted run (1.6 MB, more than the
-// widest pipe holds) ends by itself while the pager still pages, q once it
-// has read all. The endless one ends by
-// SIGPIPE when the pager quits, or first by the q, which it sees waiting
-// too.
+// shell has its own modes back. In even rounds tarvello starts first, and
+// the pager reads all: the counted run (1.6 MB, more than the widest pipe
+// holds) ends by itself while the pager still pages, q once it has read
+// all; the endless one ends by SIGPIPE when the pager quits, or first by
+// the q, which it sees waiting too. In odd rounds the pager starts first,
+// and reads a screenful: the q comes once the run's write into the full
+// pipe sleeps, so that the pager puts the shell's modes back while the run
+// still writes, and the run ends by SIGPIPE after it: modes that a run took
+// from the pager would stay.
 TEST(Terminal, APagerOnThePipeKeepsTheTerminal) {
     struct Case {
         std::vector<std::string> args;
-        char const* quit_after;  // on the screen, after "[pager]"
-        std::vector<std::string> ends;
+        char const* even_quit_after;  // on the screen, after "[pager]"
+        std::vector<std::string> even_ends;
     };
     std::string const by_itself = "ended status=0 signal=0 modes=shell pending= touched=0";
     std::string const by_sigpipe = "ended status=-1 signal=13 modes=shell pending= touched=0";
+    std::vector<std::string> const odd_ends{by_sigpipe};
     for (Case const& test :
          {Case{{"100000000", "c", "100000"}, "[end]", {by_itself}}, Case{{"100"}, "[pager]", {by_sigpipe, by_itself}}}) {
         int const rounds = 4;
         PtyJob job(test.args, PtyJob::Start::paged, rounds);
         std::size_t seen = 0;
         for (int round = 0; round < rounds; ++round) {
+            bool const even = round % 2 == 0;
+            char const* const quit_after = even ? test.even_quit_after : "[screen]";
             std::size_t const pager =
                 job.await_screen("[pager]", seen) ? job.screen().find("[pager]", seen) : std::string::npos;
-            if (pager == std::string::npos || !job.await_screen(test.quit_after, pager)) {
-                ADD_FAILURE() << "no " << test.quit_after << " in round " << round << " of tarvello " << test.args[0];
+            if (pager == std::string::npos || !job.await_screen(quit_after, pager)) {
+                ADD_FAILURE() << "no " << quit_after << " in round " << round << " of tarvello " << test.args[0];
                 break;
             }
             seen = pager + 1;
+            if (!even && !await_blocked_write(job.job())) break;
             job.type("q");
             std::string const report = job.await_report();
-            EXPECT_NE(std::find(test.ends.begin(), test.ends.end(), report), test.ends.end())
+            std::vector<std::string> const& ends = even ? test.even_ends : odd_ends;
+            EXPECT_NE(std::find(ends.begin(), ends.end(), report), ends.end())
                 << "round " << round << " of tarvello " << test.args[0] << ": " << report;
         }
     }
