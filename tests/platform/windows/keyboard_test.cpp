@@ -1,5 +1,6 @@
 // The Windows keyboard query on recorded console input: which events are
-// keystrokes, and that the query finds one among the others and takes none.
+// keystrokes, and that the query finds one among the others, peeking anew
+// at each look.
 #include "platform/windows/keyboard.hpp"
 
 #include <gtest/gtest.h>
