@@ -12,7 +12,7 @@
 
 #include "platform/posix/descriptor.hpp"
 #include "platform/posix/pipe.hpp"
-#include "platform/posix/signals.hpp"
+#include "platform/posix/process_end.hpp"
 #include "platform/shared/clock.hpp"
 
 namespace tarvello::platform {

@@ -4,32 +4,19 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
 #include "platform/posix/output.hpp"
+#include "platform/posix/process_end.hpp"
 #include "platform/posix/terminal.hpp"
-#include "services/exit_status.hpp"
 
 namespace tarvello::platform {
 
 namespace {
 
-// Signals whose default action ends the process.
-constexpr std::array<int, 5> ending_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-
 // The run may take the terminal's modes: it is on standard input, and
 // standard output goes to no program that may own it.
 bool terminal_handled = false;
-
-sigset_t handled_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : ending_signals) sigaddset(&set, sig);
-    sigaddset(&set, SIGTSTP);
-    sigaddset(&set, SIGCONT);
-    return set;
-}
 
 void install(int sig, void (*handler)(int), int flags) {
     struct sigaction action{};
@@ -37,23 +24,6 @@ void install(int sig, void (*handler)(int), int flags) {
     action.sa_mask = handled_signals();
     action.sa_flags = flags;
     sigaction(sig, &action, nullptr);
-}
-
-void set_default(int sig) {
-    struct sigaction action{};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-}
-
-// Delivers sig with its default action now.
-void raise_unhandled(int sig) {
-    set_default(sig);
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, sig);
-    raise(sig);
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 // Installed without SA_RESTART, so that a write blocked on a reader that has
@@ -124,18 +94,6 @@ void follow_the_foreground() {
     sigprocmask(SIG_BLOCK, &set, &before);
     apply_run_modes();
     sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-void end_by_signal(int sig) {
-    restore_shell_modes();
-    raise_unhandled(sig);
-    _exit(exit_status::by_signal(sig));
-}
-
-void prepare_exit() {
-    sigset_t const set = handled_signals();
-    sigprocmask(SIG_BLOCK, &set, nullptr);
-    restore_shell_modes();
 }
 
 }  // namespace tarvello::platform

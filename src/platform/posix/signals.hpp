@@ -17,12 +17,4 @@ void start_signal_handling(int fd, bool take_modes);
 // Costs no system call once the modes are taken.
 void follow_the_foreground();
 
-// Gives the terminal back and ends the process by sig, as if it had not been
-// caught (so that a calling shell sees the signal).
-[[noreturn]] void end_by_signal(int sig);
-
-// The last steps before an exit: no handler runs any more, and the terminal
-// has its modes back.
-void prepare_exit();
-
 }  // namespace tarvello::platform
