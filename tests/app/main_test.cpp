@@ -2,14 +2,19 @@
 // settings, and its memory on any number of threads.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,18 +48,28 @@ TEST(Settings, EveryThreadCountListsTheSameBytes) {
     }
 }
 
-// The most threads seen at once in a run near 2^32, where a block takes a
-// helper longer than the lister takes to list it, so that every helper the
-// setting allows is called for: read past a few blocks, then looked at
-// until a few hundred more have been listed.
-std::size_t most_threads_seen(Launch const& launch) {
-    Running running({"4000000000"}, Input{}, launch);
-    running.read(past_a_few_blocks);
+// The most threads seen at once in a run near 2^32 into /dev/null, where
+// the lister only hands on blocks of text that take a helper a hundred times
+// as long to decide, so that every helper the setting allows is called for:
+// looked at every millisecond until `wanted` have been seen and a hundred
+// times more, or for 30 s at most (an ended run's task list holds one).
+std::size_t most_threads_seen(Launch const& launch, std::size_t wanted) {
+    Running running({"4000000000"}, Input{}, launch, "/dev/null");
+    std::string const task = "/proc/" + std::to_string(running.pid()) + "/task";
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::size_t most = 0;
-    for (int look = 0; look < 200; ++look) {
-        most = std::max(most, threads_of(running.pid()).size());
-        running.read(field_width * 1'000);
+    for (int looks_after = 100; looks_after > 0 && std::chrono::steady_clock::now() < give_up;) {
+        std::error_code error;
+        std::size_t threads = 0;
+        for (auto it = std::filesystem::directory_iterator(task, error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            ++threads;
+        }
+        most = std::max(most, threads);
+        if (most >= wanted) --looks_after;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    running.signal(SIGKILL);
     return most;
 }
 
@@ -72,7 +87,7 @@ TEST(Settings, TheThreadsSettingIsTheThreadsTheRunStarts) {
     if (emulated()) GTEST_SKIP() << "an emulator's threads are not the program's";
     for (std::size_t const setting :
          {std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{8}, processors_to_use() + 2}) {
-        EXPECT_EQ(most_threads_seen(threads(std::to_string(setting))), setting) << "TARVELLO_THREADS=" << setting;
+        EXPECT_EQ(most_threads_seen(threads(std::to_string(setting)), setting), setting) << "TARVELLO_THREADS=" << setting;
     }
 }
 
