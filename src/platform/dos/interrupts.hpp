@@ -48,10 +48,12 @@ inline std::uint16_t device_information(std::uint16_t handle) {
 
 // Interrupt 21h, function 0Bh: whether a character waits on standard input.
 // It never waits and leaves the character where it is; DOS looks for Ctrl-C
-// and Ctrl-Break here too, and ends the program on them.
+// and Ctrl-Break here too, and ends the program on them, after the Ctrl-C
+// handler has read the gathered text: every store before the call is done
+// first ("memory").
 inline bool input_waiting() {
     std::uint16_t status;
-    asm volatile("int $0x21" : "=a"(status) : "a"(std::uint16_t{0x0B00}) : "cc");
+    asm volatile("int $0x21" : "=a"(status) : "a"(std::uint16_t{0x0B00}) : "cc", "memory");
     return (status & 0xFF) != 0;
 }
 

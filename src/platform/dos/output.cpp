@@ -10,23 +10,28 @@ namespace tarvello::platform {
 
 namespace {
 
-// Writes all of text to handle, a piece of at most 32 KiB at a time; the
-// count of bytes that a write fell short by, or DOS's error code, is no
-// concern of the caller's beyond that it failed.
-bool write_all(std::uint16_t handle, std::string_view text) {
+// DOS's extended error for a full disk, which function 40h reports only by
+// writing fewer bytes than it was given.
+constexpr std::uint16_t disk_full = 0x27;
+
+// Writes all of text to handle, a piece of at most 32 KiB at a time. Returns
+// 0, or DOS's error code of the write that failed (disk_full for one that
+// fell short), as every platform's write_all does with its system's code.
+std::uint16_t write_all(std::uint16_t handle, std::string_view text) {
     while (!text.empty()) {
         auto const length = static_cast<std::uint16_t>(text.size() < 0x8000 ? text.size() : 0x8000);
         dos::Written const written = dos::write_handle(handle, text.data(), length);
-        if (written.error != 0 || written.count != length) return false;
+        if (written.error != 0) return written.error;
+        if (written.count != length) return disk_full;
         text.remove_prefix(length);
     }
-    return true;
+    return 0;
 }
 
 struct HandleSink {
     template <class Written>
     void write(std::string_view text, Written written) {
-        if (!write_all(dos::standard_output, text)) {
+        if (write_all(dos::standard_output, text) != 0) {
             fail_naming("cannot write to standard output: the disk is full or the write failed");
         }
         written();

@@ -33,9 +33,12 @@ concept GatheringSink = requires(Sink& sink, std::string_view text, void (*writt
     { sink.microseconds() } -> std::convertible_to<std::uint64_t>;  // a clock that never falls
 };
 
-// How much is gathered where nothing but the run reads it (no signal
-// handler, no second thread): a plain count with an atomic's calls.
-struct UnsharedCount {
+// How much is gathered where no handler can come between two of the run's
+// stores and no second thread reads it: a plain count with an atomic's
+// calls. MS-DOS's Ctrl-C handler reads it, but DOS raises that handler only
+// within one of its calls (the keyboard's look), which the run makes with
+// every store before it done.
+struct PlainCount {
     static constexpr bool is_always_lock_free = true;
     std::size_t value = 0;
     std::size_t load(std::memory_order) const { return value; }
@@ -128,9 +131,6 @@ private:
     bool large_texts_apart_ = false;
     std::uint64_t since_ = 0;
 };
-
-// 32 KiB: a write every couple of thousand fields.
-using Gathering = BasicGathering<32 * 1024>;
 
 // The passes' fields, copied into the gathered text, with where it is used
 // up to kept here, a value of the run's, rather than read back from memory

@@ -32,15 +32,15 @@ private:
     std::uint32_t until_look_ = 1;
 };
 
-// Services: the platform's final class of services, whose key_waiting looks
-// for a key for real, and whose tend_output_and_terminal keeps up what the
-// platform keeps up between passes (gathered text that has waited too long
-// goes out; a run that has come to the foreground takes the terminal).
+// FinalServices: the platform's final class of services, whose key_waiting
+// looks for a key for real, and whose tend_output_and_terminal keeps up what
+// the platform keeps up between passes (gathered text that has waited too
+// long goes out; a run that has come to the foreground takes the terminal).
 // Fields: the platform's GatheredFields for its standard output.
-template <class Services, class Fields>
+template <class FinalServices, class Fields>
 class GatheringPasses {
 public:
-    explicit GatheringPasses(Services& services) : services_(services) {}
+    explicit GatheringPasses(FinalServices& services) : services_(services) {}
     GatheringPasses(GatheringPasses const&) = delete;
     GatheringPasses& operator=(GatheringPasses const&) = delete;
 
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    Services& services_;
+    FinalServices& services_;
     KeyLookCountdown countdown_;
     Fields fields_;
 };

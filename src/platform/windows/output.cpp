@@ -76,7 +76,7 @@ void write_standard_error(std::string_view text) {
 
 void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }
 
-Gathering gathered_output;
+OutputGathering gathered_output;
 
 void start_output() {
     output = GetStdHandle(STD_OUTPUT_HANDLE);

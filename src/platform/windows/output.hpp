@@ -31,7 +31,9 @@ namespace tarvello::platform {
 // What is gathered, named here rather than handed about: the passes' fields
 // go into it at an address that is a constant (GatheredFields), and the
 // console's handler, which cannot be handed an object, writes it out.
-extern Gathering gathered_output;
+// Pieces of up to 32 KiB: a write every couple of thousand fields.
+using OutputGathering = BasicGathering<32 * 1024>;
+extern OutputGathering gathered_output;
 
 // Looks once at what standard output is, and handles Ctrl-C, Ctrl-Break and
 // the console window being closed. Before any other call.
