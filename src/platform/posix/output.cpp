@@ -45,9 +45,22 @@ void count_grace_tick(int) {
     if (grace_ticks_gone < grace_ticks) grace_ticks_gone = grace_ticks_gone + 1;
 }
 
-bool grace_over() { return grace_ticks_gone >= grace_ticks; }
+// Once the process is ending, the ticks come through whatever mask the
+// writer has: one it was started with, or a handler's (qemu's riscv64
+// handlers have run with SIGALRM blocked). Asked before every write of the
+// grace, in the handler's context and in the writer's, which a handler's
+// mask does not outlast.
+bool grace_over() {
+    if (ending_signal == 0) return false;
+    sigset_t ticks_only;
+    sigemptyset(&ticks_only);
+    sigaddset(&ticks_only, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &ticks_only, nullptr);
+    return grace_ticks_gone >= grace_ticks;
+}
 
-// sigaction and setitimer are plain system calls, safe in a handler.
+// sigaction, sigprocmask and setitimer are plain system calls, safe in a
+// handler.
 void start_grace() {
     struct sigaction action{};
     action.sa_handler = count_grace_tick;

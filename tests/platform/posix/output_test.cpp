@@ -244,9 +244,19 @@ struct EndingChild {
     bool ready;
 };
 
-EndingChild start_ending_child(When when) {
+// With sigalrm_blocked, the child blocks SIGALRM first, as a process may be
+// started with it blocked.
+EndingChild start_ending_child(When when, bool sigalrm_blocked = false) {
+    auto const block_sigalrm = [sigalrm_blocked] {
+        if (!sigalrm_blocked) return;
+        sigset_t alarm;
+        sigemptyset(&alarm);
+        sigaddset(&alarm, SIGALRM);
+        sigprocmask(SIG_BLOCK, &alarm, nullptr);
+    };
     if (when == When::during_a_write) {
-        Child const child = start_child([] {
+        Child const child = start_child([&block_sigalrm] {
+            block_sigalrm();
             narrow_standard_output();
             for (std::size_t n = 0;; n += 64) write_output(numbered_fields(n, 64));
         });
@@ -254,7 +264,8 @@ EndingChild start_ending_child(When when) {
     }
     int gathered[2];
     EXPECT_EQ(pipe(gathered), 0);
-    Child const child = start_child([&gathered] {
+    Child const child = start_child([&gathered, &block_sigalrm] {
+        block_sigalrm();
         narrow_standard_output();
         write_output(numbered_fields(0, page / field_width));
         flush_output();
@@ -305,6 +316,22 @@ std::vector<EndingCase> ending_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignalWithAStoppedReader, ::testing::ValuesIn(ending_cases()));
+
+// The half second runs out, and the process ends, in one started with
+// SIGALRM blocked too, during a write and between writes.
+TEST(GatheredOutput, ASignalEndsAProcessStartedWithSigalrmBlocked) {
+#if !defined(F_SETPIPE_SZ)
+    GTEST_SKIP() << "no pipe of one page here";
+#endif
+    for (When const when : {When::during_a_write, When::between_writes}) {
+        SCOPED_TRACE(when == When::during_a_write ? "during a write" : "between writes");
+        auto const [child, ready] = start_ending_child(when, true);
+        if (!ready) continue;
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(ending_signal_within_seconds(child.pid), SIGTERM) << "-1: still running seconds after the signal";
+        close(child.reader);
+    }
+}
 
 // A second ending signal, sent while the first holds a write, ends nothing
 // of its own: the process ends by the first. So does a reader that goes
