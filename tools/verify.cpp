@@ -147,7 +147,7 @@ void check_segments(Segments& segments, std::vector<std::uint8_t>& is_prime, Ver
         for (std::uint64_t n = lo; n <= hi; ++n) {
             bool verdict = false;
             if (walking && walk->value == n) {
-                verdict = held->is_prime(*walk);
+                verdict = held->verdict_on(*walk);
                 walking = tarvello::wheel::step(*walk) && walk->value <= hi;
             } else {
                 verdict = tarvello::wheel::is_prime(kernel, static_cast<std::uint32_t>(n));

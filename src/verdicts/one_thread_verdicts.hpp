@@ -20,7 +20,7 @@ public:
     // All that it needs is in the object.
     static constexpr bool has_memory() { return true; }
 
-    bool is_prime(wheel::Candidate const& c) { return batched_.is_prime(c); }
+    bool verdict_on(wheel::Candidate const& c) { return batched_.verdict_on(c); }
 
 private:
     BatchedVerdicts batched_;

@@ -19,7 +19,7 @@ class ThreadedVerdicts {
 public:
     // The verdicts on the walk, on as many threads as the run's helpers
     // allow; with the walk's list_block, each block is listed where it is
-    // decided too, for listed_block.
+    // decided too, for take_listed_block.
     ThreadedVerdicts(Walk const& walk, HelperThreads& helpers) {
         try {
             std::uint64_t const likely_length = walk.primes_wanted
@@ -34,11 +34,11 @@ public:
     // False when even the memory that one thread needs could not be had.
     bool has_memory() const { return lookahead_.has_value(); }
 
-    bool is_prime(wheel::Candidate const& c) { return lookahead_->is_prime(c); }
+    bool verdict_on(wheel::Candidate const& c) { return lookahead_->verdict_on(c); }
 
     static constexpr std::size_t block_size = verdicts::block_size;
     std::uint64_t blocks() const { return lookahead_->blocks(); }
-    ListedBlock listed_block(std::uint64_t block) { return lookahead_->listed_block(block); }
+    ListedBlock take_listed_block(std::uint64_t block) { return lookahead_->take_listed_block(block); }
 
 private:
     std::optional<Lookahead> lookahead_;

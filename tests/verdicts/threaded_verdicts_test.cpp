@@ -42,8 +42,8 @@ TEST(ThreadedVerdicts, ACountedWalkIsDecidedNoFurtherThanABatchPastItsLikelyEnd)
     {
         ThreadedVerdicts verdicts(Walk{first, 4'294'967'295u, 2000, helpers.kernel, note_the_block}, helpers);
         ASSERT_TRUE(verdicts.has_memory());
-        (void)verdicts.is_prime(first);
-        for (std::uint64_t block = 1; block < likely_blocks; ++block) (void)verdicts.listed_block(block);
+        (void)verdicts.verdict_on(first);
+        for (std::uint64_t block = 1; block < likely_blocks; ++block) (void)verdicts.take_listed_block(block);
         // Until the helpers have gone quiet for a while.
         std::uint32_t before = 0;
         for (int look = 0; look < 100 && (look < 5 || furthest_listed != before); ++look) {

@@ -29,7 +29,7 @@ constexpr std::uint32_t raise_even_start(std::uint32_t start) { return start % 2
 // asked in order along one walk.
 template <class Source>
 concept VerdictsInOrder = requires(Source& source, wheel::Candidate const& c) {
-    { source.is_prime(c) } -> std::same_as<bool>;
+    { source.verdict_on(c) } -> std::same_as<bool>;
 };
 
 // Where the passes get them: decided ahead on helper threads
@@ -59,7 +59,7 @@ bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32
         // A verdict is as hard to predict as the primes: it is counted and
         // its field written without a branch on it, for a mispredicted
         // branch would cost more than the field.
-        bool const prime = verdicts.is_prime(candidate);
+        bool const prime = verdicts.verdict_on(candidate);
         listed += prime ? 1 : 0;
         passes.write_if(fields.next(candidate.value).chars(), prime);
         if (passes.key_waiting()) return true;
@@ -101,8 +101,8 @@ template <class Source>
 concept ListsBlocks = VerdictsInOrder<Source> && requires(Source& source, std::uint64_t block) {
     { Source::block_size } -> std::convertible_to<std::size_t>;
     { source.blocks() } -> std::same_as<std::uint64_t>;
-    { source.listed_block(block).text } -> std::convertible_to<std::string_view>;
-    { source.listed_block(block).primes } -> std::convertible_to<std::uint32_t>;
+    { source.take_listed_block(block).text } -> std::convertible_to<std::string_view>;
+    { source.take_listed_block(block).primes } -> std::convertible_to<std::uint32_t>;
 };
 
 // The passes where whole blocks come listed: the first block pass by pass,
@@ -120,7 +120,7 @@ void run_block_passes(wheel::Candidate candidate, std::uint32_t const count_boun
     std::uint64_t const blocks = verdicts.blocks();
     for (std::uint64_t block = 1; block < blocks; ++block) {
         if (listed >= count_bound) return;
-        auto const listed_block = verdicts.listed_block(block);
+        auto const listed_block = verdicts.take_listed_block(block);
         if (listed_block.primes > count_bound - listed) {
             run_some_passes(candidate, Verdicts::block_size, count_bound, last, listed, verdicts, passes);
             return;

@@ -25,7 +25,7 @@ public:
         : last_(last), find_primes_(find_primes), batch_start_(first.position - batch_size) {}
 
     // The verdict on c, a candidate of the walk not above last.
-    bool is_prime(Candidate const& c) {
+    bool verdict_on(Candidate const& c) {
         // Unsigned: a candidate below the batch's start is far above its end.
         std::uint32_t const at = c.position - batch_start_;
         if (at >= batch_size) [[unlikely]] {

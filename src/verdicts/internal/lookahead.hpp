@@ -51,7 +51,7 @@ public:
     // blocks ahead cannot be had, the run takes what one thread needs; where
     // even that cannot be had, this throws std::bad_alloc. With list_block,
     // each block's text is written where the block is decided, for
-    // listed_block.
+    // take_listed_block.
     Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, HelperThreads& helpers,
               std::uint64_t likely_length = ~std::uint64_t{0}, ListBlock list_block = nullptr);
     ~Lookahead();
@@ -61,7 +61,7 @@ public:
 
     // The verdict on c, a candidate of the walk not above last; the lister
     // asks for them in order.
-    bool is_prime(Candidate const& c) {
+    bool verdict_on(Candidate const& c) {
         // Unsigned: a candidate below the block's start is far above its end.
         std::uint32_t at = c.position - block_start_;
         if (at >= block_size) [[unlikely]] {
@@ -75,10 +75,11 @@ public:
     std::uint64_t blocks() const { return blocks_; }
 
     // Block block's listing, with list_block, from block 1 on (block 0 is
-    // not listed): the lister asks for the blocks in order, and may then ask
-    // is_prime of the block's candidates too. The text stays until the lister
-    // asks for a later block.
-    ListedBlock listed_block(std::uint64_t block) {
+    // not listed): the lister takes the block as verdict_on does, deciding it
+    // or waiting for a helper to, and asks for the blocks in order; it may
+    // then ask verdict_on of the block's candidates too. The text stays until
+    // the lister asks for a later block.
+    ListedBlock take_listed_block(std::uint64_t block) {
         assert(block != 0);
         take(block);
         BlockText const& listed = handover_->ring.texts[block % handover_->ring.size];

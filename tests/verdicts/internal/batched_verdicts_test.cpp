@@ -41,7 +41,7 @@ TEST(BatchedVerdicts, GiveTheVerdictOfEveryCandidateOfAWalk) {
             std::uint32_t first_wrong = 0;
             auto c = first;
             do {
-                if (verdicts.is_prime(c) != primes[c.value - walk.start] && wrong++ == 0) first_wrong = c.value;
+                if (verdicts.verdict_on(c) != primes[c.value - walk.start] && wrong++ == 0) first_wrong = c.value;
             } while (step(c) && c.value <= walk.last);
             EXPECT_EQ(wrong, 0u) << "walk from " << walk.start << " on " << kernel.name << ", the first at " << first_wrong;
         }

@@ -81,7 +81,7 @@ TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
             auto c = first;
             do {
                 ++asked;
-                if (verdicts.is_prime(c) != primes[c.value - walk.start] && wrong.count++ == 0) wrong.first = c.value;
+                if (verdicts.verdict_on(c) != primes[c.value - walk.start] && wrong.count++ == 0) wrong.first = c.value;
             } while (step(c) && c.value <= walk.last);
             EXPECT_EQ(wrong.count, 0u) << "from " << wrong.first << ", walk from " << walk.start << " on " << threads
                                        << " threads";
@@ -106,7 +106,7 @@ TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
         Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
         auto c = first;
         for (std::size_t i = 0; i < 2 * block_size; ++i) {
-            (void)verdicts.is_prime(c);
+            (void)verdicts.verdict_on(c);
             ASSERT_TRUE(step(c));
         }
     }
@@ -139,7 +139,7 @@ TEST(Lookahead, GoesOnWithTheHelpersThatStarted) {
             Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value << ", refused from " << refused;
+                ASSERT_EQ(verdicts.verdict_on(c), primes[c.value - from]) << c.value << ", refused from " << refused;
             } while (step(c));
             EXPECT_EQ(verdicts.helpers_started(), refused - 1);
         }
@@ -163,7 +163,7 @@ TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
             Lookahead verdicts(first, last, kernel, helpers);
             auto c = first;
             do {
-                ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value << " on " << threads << " threads";
+                ASSERT_EQ(verdicts.verdict_on(c), primes[c.value - from]) << c.value << " on " << threads << " threads";
             } while (step(c) && c.value <= last);
         }
     }
@@ -218,7 +218,7 @@ TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
         verdicts.call_before_deciding(before_deciding);
         auto c = first;
         do {
-            ASSERT_EQ(verdicts.is_prime(c), primes[c.value - from]) << c.value;
+            ASSERT_EQ(verdicts.verdict_on(c), primes[c.value - from]) << c.value;
         } while (step(c) && c.value <= last.value);
         EXPECT_EQ(verdicts.helpers_started(), 1u);
     }
@@ -242,7 +242,7 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
     auto c = first;
     auto const read_blocks = [&](std::size_t blocks) {
         for (std::size_t i = 0; i < blocks * block_size; ++i) {
-            (void)verdicts.is_prime(c);
+            (void)verdicts.verdict_on(c);
             ASSERT_TRUE(step(c));
         }
     };
@@ -325,7 +325,7 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
         auto c = first;
         auto const read_blocks = [&](std::size_t blocks) {
             for (std::size_t i = 0; i < blocks * block_size; ++i) {
-                (void)verdicts.is_prime(c);
+                (void)verdicts.verdict_on(c);
                 ASSERT_TRUE(step(c));
             }
         };
@@ -335,7 +335,7 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
         ASSERT_TRUE(others_asleep()) << test.what << ": the helpers never settled";
         read_blocks(1);
         lister_at_held_block = true;
-        (void)verdicts.is_prime(c);
+        (void)verdicts.verdict_on(c);
         EXPECT_EQ(verdicts.helpers_woken(), 1u) << test.what;
         EXPECT_EQ(verdicts.helpers_started(), test.started) << test.what;
         EXPECT_EQ(asked, 3u) << test.what << ": a thread was asked for while a helper slept";
@@ -354,7 +354,7 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
     Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
     auto c = first;
     for (std::size_t i = 0; i < block_size; ++i) {
-        (void)verdicts.is_prime(c);
+        (void)verdicts.verdict_on(c);
         ASSERT_TRUE(step(c));
     }
     EXPECT_EQ(started, 0);
@@ -391,7 +391,7 @@ TEST(Lookahead, StartsEveryHelperTheRingAllowsAtItsSecondBlock) {
         } const let_go{helpers_go};
         auto c = first;
         for (std::size_t i = 0; i <= block_size; ++i) {
-            (void)verdicts.is_prime(c);
+            (void)verdicts.verdict_on(c);
             ASSERT_TRUE(step(c));
         }
         EXPECT_EQ(verdicts.helpers_started(), 4u) << test.what;
