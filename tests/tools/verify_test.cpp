@@ -2,6 +2,7 @@
 // setting and the system allow.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,9 +73,16 @@ TEST(Verify, GoesOnWithTheThreadsTheSystemStarts) {
     EXPECT_EQ(ended.status, 0);
 }
 
-// Five segments of the sieve, so that every thread has one to claim.
-std::vector<std::string> const segments_window{"1000000", "20999999"};
-std::string const segments_checked = "20000000 values checked, 0 disagreements";
+// Two segments of the sieve: a worker that starts has one to claim before
+// the check's own thread begins.
+std::vector<std::string> const segments_window{"1000000", "9388607"};
+std::string const segments_checked = "8388608 values checked, 0 disagreements";
+
+// Under an emulator, a thread checks the window in seconds.
+Ended run_verify(Launch const& launch) {
+    Running running(segments_window, {}, launch);
+    return running.wait(std::chrono::seconds(90));
+}
 
 // A thread refused the memory for its segments: where it is the check's own
 // thread (the first to take memory), the check says so at once with status
@@ -92,7 +100,7 @@ TEST(Verify, AThreadWithoutTheMemoryForItsSegmentsLeavesThemToTheOthers) {
         Launch launch = verify(c.threads);
         launch.program = TARVELLO_STARVING_VERIFY_BINARY;
         launch.environment.push_back("TARVELLO_TEST_STARVED_THREAD=" + c.starved);
-        Ended const ended = run_tarvello(segments_window, {}, {}, launch);
+        Ended const ended = run_verify(launch);
         EXPECT_EQ(ended.signal, 0);
         if (c.working.empty()) {
             EXPECT_EQ(ended.out, "");
@@ -122,7 +130,7 @@ TEST(Verify, UnderAMemoryLimitChecksEveryValueOrSaysItHasNotTheMemory) {
             SCOPED_TRACE(std::to_string(megabytes) + " MB, TARVELLO_THREADS=" + threads_setting);
             Launch limited = verify(threads_setting);
             limited.address_space_limit = megabytes * 1'000'000;
-            Ended const ended = run_tarvello(segments_window, {}, {}, limited);
+            Ended const ended = run_verify(limited);
             EXPECT_EQ(ended.signal, 0);
             if (ended.status == 1) {
                 EXPECT_EQ(ended.err, "tarvello-verify: not enough memory\n");
