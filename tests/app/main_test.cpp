@@ -9,11 +9,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,17 +53,10 @@ TEST(Settings, EveryThreadCountListsTheSameBytes) {
 // times more, or for 30 s at most (an ended run's task list holds one).
 std::size_t most_threads_seen(Launch const& launch, std::size_t wanted) {
     Running running({"4000000000"}, Input{}, launch, "/dev/null");
-    std::string const task = "/proc/" + std::to_string(running.pid()) + "/task";
     auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::size_t most = 0;
     for (int looks_after = 100; looks_after > 0 && std::chrono::steady_clock::now() < give_up;) {
-        std::error_code error;
-        std::size_t threads = 0;
-        for (auto it = std::filesystem::directory_iterator(task, error);
-             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-            ++threads;
-        }
-        most = std::max(most, threads);
+        most = std::max(most, threads_of(running.pid()).size());
         if (most >= wanted) --looks_after;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "services/field_chars.hpp"
@@ -29,11 +30,14 @@ inline Launch threads(std::string const& setting) { return Launch{{"TARVELLO_THR
 // primes, as primesieve counts them.
 inline std::vector<std::string> const many_blocks{"2000000000", "e", "2000400000"};
 
-// The threads of a running process (under an emulator, the emulator's).
+// The threads of a running process (under an emulator, the emulator's);
+// those listed before it went, if it goes meanwhile.
 inline std::vector<pid_t> threads_of(pid_t pid) {
     std::vector<pid_t> threads;
-    for (auto const& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        threads.push_back(static_cast<pid_t>(std::stoi(entry.path().filename().string())));
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        threads.push_back(static_cast<pid_t>(std::stoi(it->path().filename().string())));
     }
     return threads;
 }

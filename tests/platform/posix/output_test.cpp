@@ -68,9 +68,20 @@ std::string read_some(int fd, int timeout_ms) {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
 }
 
+// How a child ended, waiting no longer than a loaded machine needs for the
+// half second that a stopped reader may hold it: -1 when it had not ended
+// (it is killed then).
 int ending_signal(pid_t pid) {
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
@@ -162,23 +173,6 @@ TEST(GatheredOutput, ASignalEndsAWriteBlockedOnAReaderThatStopped) {
     kill(child.pid, SIGTERM);
     EXPECT_EQ(ending_signal(child.pid), SIGTERM);
     close(child.reader);
-}
-
-// How a child ended, waiting no longer than a loaded machine needs for the
-// half second that a stopped reader may hold it: -1 when it had not ended
-// (it is killed then).
-int ending_signal_within_seconds(pid_t pid) {
-    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > give_up) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 // Reads exactly n bytes, or what comes before the end (n: SIZE_MAX, to it).
@@ -290,7 +284,7 @@ TEST_P(SignalWithAStoppedReader, EndsTheProcessByItWithTheListingsStart) {
     auto const [child, ready] = start_ending_child(c.when);
     kill(child.pid, c.sig);
     std::string out = take(child.reader, c.taken);
-    int const ended_by = ready ? ending_signal_within_seconds(child.pid) : -1;
+    int const ended_by = ready ? ending_signal(child.pid) : -1;
     out += take(child.reader, all);
     close(child.reader);
     EXPECT_EQ(ended_by, c.sig) << "-1: still running seconds after the signal";
@@ -328,7 +322,7 @@ TEST(GatheredOutput, ASignalEndsAProcessStartedWithSigalrmBlocked) {
         auto const [child, ready] = start_ending_child(when, true);
         if (!ready) continue;
         kill(child.pid, SIGTERM);
-        EXPECT_EQ(ending_signal_within_seconds(child.pid), SIGTERM) << "-1: still running seconds after the signal";
+        EXPECT_EQ(ending_signal(child.pid), SIGTERM) << "-1: still running seconds after the signal";
         close(child.reader);
     }
 }
@@ -355,7 +349,7 @@ TEST(GatheredOutput, TheFirstOfTwoEndingSignalsIsTheOneItEndsBy) {
         if (!testing::await_blocked_write(child.pid)) continue;
         if (c.second != 0) kill(child.pid, c.second);
         close(child.reader);
-        EXPECT_EQ(ending_signal_within_seconds(child.pid), c.first);
+        EXPECT_EQ(ending_signal(child.pid), c.first);
     }
 }
 
