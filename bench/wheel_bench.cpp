@@ -22,7 +22,7 @@ std::vector<std::uint32_t> candidates(std::uint32_t start, std::size_t count, bo
     std::vector<std::uint32_t> found;
     Candidate c = *place(start);
     while (found.size() < count) {
-        if (!primes_only || is_prime(find_primes_portable, c.value)) found.push_back(c.value);
+        if (!primes_only || is_prime(mark_batch_portable, c.value)) found.push_back(c.value);
         if (!step(c)) break;
     }
     return found;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     for (KernelRow const& row : runnable_kernels()) {
         for (bool const primes_only : {true, false}) {
             std::string const name = std::string(primes_only ? "BM_primes_" : "BM_wheel_numbers_") + row.name;
-            auto* b = benchmark::RegisterBenchmark(name.c_str(), run, row.find_primes, primes_only);
+            auto* b = benchmark::RegisterBenchmark(name.c_str(), run, row.mark_batch, primes_only);
             for (std::int64_t start : {1'000'000LL, 100'000'000LL, 2'000'000'000LL, 4'000'000'000LL}) b->Arg(start);
         }
     }

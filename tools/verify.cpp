@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
     check_walks(report);
 
     auto const primes = base_primes();
-    Segments segments{kernel.find_primes, from, to, primes, report};
+    Segments segments{kernel.mark_batch, from, to, primes, report};
     std::uint64_t const total = to - from + 1;
     // This thread checks, and beside it as many workers as the setting asks
     // for and the system will start with the memory to work, one after
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     // takes address space that it would need.
     std::vector<std::uint8_t> own_sieve;
     Verdicts own_verdicts;
-    if (!take_memory_for_segments(kernel.find_primes, own_sieve, own_verdicts)) stop_for_want_of_memory();
+    if (!take_memory_for_segments(kernel.mark_batch, own_sieve, own_verdicts)) stop_for_want_of_memory();
     std::binary_semaphore worker_ready{0};
     std::atomic<bool> worker_has_memory{false};
     auto const work = [&] {

@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
         return exit_status::refused_setting;
     }
     platform::PlatformServices services(settings->threads);
-    run_program<verdicts::ThreadedVerdicts>(argc, argv, settings->kernel.find_primes, services);
+    run_program<verdicts::ThreadedVerdicts>(argc, argv, settings->kernel.mark_batch, services);
 }

@@ -8,6 +8,6 @@
 
 int main(int argc, char** argv) {
     tarvello::platform::PlatformServices services;
-    tarvello::run_program<tarvello::verdicts::OneThreadVerdicts>(argc, argv, tarvello::wheel::find_primes_portable,
+    tarvello::run_program<tarvello::verdicts::OneThreadVerdicts>(argc, argv, tarvello::wheel::mark_batch_portable,
                                                                  services);
 }

@@ -14,15 +14,15 @@
 namespace tarvello {
 
 // Ends the process through services. Verdicts: where the search gets its
-// verdicts (search.hpp), on the kernel find_primes.
+// verdicts (search.hpp), on the kernel it is handed.
 template <class Verdicts, std::derived_from<Services> RunServices>
     requires VerdictSource<Verdicts, RunServices>
-[[noreturn]] void run_program(int argc, char const* const* argv, wheel::Kernel find_primes, RunServices& services) {
+[[noreturn]] void run_program(int argc, char const* const* argv, wheel::Kernel kernel, RunServices& services) {
     services.write(messages::banner);
     Arguments const arguments = read_arguments(argc, argv);
     if (std::holds_alternative<ShowUsage>(arguments)) show_usage(argc, argv, services);
     if (std::holds_alternative<WrongArguments>(arguments)) refuse_arguments(services);
-    run_search<Verdicts>(std::get<Request>(arguments), find_primes, services);
+    run_search<Verdicts>(std::get<Request>(arguments), kernel, services);
 }
 
 }  // namespace tarvello

@@ -23,7 +23,7 @@ struct Walk {
     wheel::Candidate first;
     std::uint32_t last;                          // the walk ends at or before it
     std::optional<std::uint32_t> primes_wanted;  // the most the run lists; nothing: no such bound
-    wheel::Kernel find_primes;
+    wheel::Kernel kernel;
     ListBlock list_block;  // where a source lists the blocks it decides; the program always passes one
 };
 

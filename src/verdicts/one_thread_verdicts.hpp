@@ -15,7 +15,7 @@ public:
     // matters here, as nothing is decided ahead of the lister but its own
     // batch, and the lister lists every candidate itself.
     template <class RunServices>
-    OneThreadVerdicts(Walk const& walk, RunServices& /*services*/) : batched_(walk.first, walk.last, walk.find_primes) {}
+    OneThreadVerdicts(Walk const& walk, RunServices& /*services*/) : batched_(walk.first, walk.last, walk.kernel) {}
 
     // All that it needs is in the object.
     static constexpr bool has_memory() { return true; }

@@ -25,7 +25,7 @@ public:
             std::uint64_t const likely_length = walk.primes_wanted
                                                     ? wheel::likely_walk_for_primes(walk.first, *walk.primes_wanted)
                                                     : std::numeric_limits<std::uint64_t>::max();
-            lookahead_.emplace(walk.first, walk.last, walk.find_primes, helpers, likely_length, walk.list_block);
+            lookahead_.emplace(walk.first, walk.last, walk.kernel, helpers, likely_length, walk.list_block);
         } catch (std::bad_alloc const&) {
             lookahead_.reset();
         }

@@ -27,21 +27,21 @@ bool fits_batch(std::uint32_t first, std::uint32_t next) {
 
 std::size_t trial_divisors_for(std::uint32_t n) { return trial_divisors_upto(integer_square_root(n)); }
 
-bool is_prime(Kernel find_primes, std::uint32_t n) {
+bool is_prime(Kernel kernel, std::uint32_t n) {
     if (n < first_wheel_number) return prime_below_wheel(n);
     if (!coprime_residue(n % modulus)) return false;
     bool verdict = false;
     Workspace workspace;
-    find_primes(&n, 1, &verdict, 0, workspace);
+    kernel(&n, 1, &verdict, 0, workspace);
     return verdict;
 }
 
-void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime) {
+void mark_primes(Kernel kernel, std::uint32_t const* candidate, std::size_t count, bool* prime) {
     Workspace workspace;
-    mark_primes(find_primes, candidate, count, prime, workspace);
+    mark_primes(kernel, candidate, count, prime, workspace);
 }
 
-void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace) {
+void mark_primes(Kernel kernel, std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace) {
     std::fill_n(prime, count, false);
     std::size_t begin = 0;
     while (begin < count) {
@@ -50,7 +50,7 @@ void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t
         std::uint32_t const* const end = std::partition_point(
             candidate + begin + 1, limit, [&](std::uint32_t next) { return fits_batch(candidate[begin], next); });
         std::size_t const length = static_cast<std::size_t>(end - candidate) - begin;
-        find_primes(candidate + begin, length, prime, begin, workspace);
+        kernel(candidate + begin, length, prime, begin, workspace);
         begin += length;
     }
 }

@@ -57,12 +57,12 @@ std::uint64_t walk_length(Candidate const& c, std::uint32_t last);
 std::size_t trial_divisors_for(std::uint32_t n);
 
 // True when n is prime, for every 32-bit n, on the given kernel.
-bool is_prime(Kernel find_primes, std::uint32_t n);
+bool is_prime(Kernel kernel, std::uint32_t n);
 
 // The verdicts on count ascending wheel numbers at once, on the given
 // kernel: prime[i] is true when candidate i is prime. The kernel works in
 // workspace, or in one of its own.
-void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace);
-void mark_primes(Kernel find_primes, std::uint32_t const* candidate, std::size_t count, bool* prime);
+void mark_primes(Kernel kernel, std::uint32_t const* candidate, std::size_t count, bool* prime, Workspace& workspace);
+void mark_primes(Kernel kernel, std::uint32_t const* candidate, std::size_t count, bool* prime);
 
 }  // namespace tarvello::wheel

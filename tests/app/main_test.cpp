@@ -148,14 +148,14 @@ TEST(Settings, EveryRunnableKernelListsTheSameBytes) {
 // The calls to each kernel's function in a run of the built program on
 // TARVELLO_KERNEL=kernel, seen from outside it, as every kernel lists the
 // same bytes: gdb breaks on the function of every kernel this processor
-// runs (its file's name: find_primes_sse41 for sse4.1), goes on at each
+// runs (its file's name: mark_batch_sse41 for sse4.1), goes on at each
 // break, and counts them.
 std::vector<std::pair<std::string, int>> kernel_calls(std::string const& kernel) {
     std::string script = "set pagination off\nset confirm off\nset environment TARVELLO_THREADS=1\n";
     script += "set environment TARVELLO_KERNEL=" + kernel + "\n";
     for (std::string name : kernels_this_processor_runs().names) {
         std::erase(name, '.');
-        script += "break tarvello::wheel::find_primes_" + name + "\ncommands\nsilent\ncontinue\nend\n";
+        script += "break tarvello::wheel::mark_batch_" + name + "\ncommands\nsilent\ncontinue\nend\n";
     }
     script += "run 1000000 c 3000 < /dev/null > /dev/null\ninfo breakpoints\n";
     std::string const path = ::testing::TempDir() + "tarvello-kernel-calls-" + kernel + ".gdb";
@@ -165,14 +165,16 @@ std::vector<std::pair<std::string, int>> kernel_calls(std::string const& kernel)
     Ended const ended = run_tarvello({"-nx", "-batch", "-x", path, binary_path()}, {}, {}, launch);
     std::remove(path.c_str());
     EXPECT_EQ(ended.status, 0) << "gdb: " << ended.err;
-    // "N breakpoint keep y 0x... in tarvello::wheel::find_primes_avx2(...)",
+    // "N breakpoint keep y 0x... in tarvello::wheel::mark_batch_avx2(...)",
     // then "\tbreakpoint already hit K times" once it has been hit.
     std::vector<std::pair<std::string, int>> calls;
     std::istringstream lines(ended.out);
+    std::string_view const function = "mark_batch_";
     for (std::string line; std::getline(lines, line);) {
-        std::size_t const at = line.find("find_primes_");
+        std::size_t const at = line.find(function);
         if (at != std::string::npos) {
-            calls.emplace_back(line.substr(at + 12, line.find('(', at) - at - 12), 0);
+            std::size_t const from = at + function.size();
+            calls.emplace_back(line.substr(from, line.find('(', from) - from), 0);
         } else if (std::size_t const hit = line.find("already hit "); hit != std::string::npos && !calls.empty()) {
             calls.back().second = std::stoi(line.substr(hit + 12));
         }

@@ -10,7 +10,6 @@
 #include <string>
 #include <variant>
 
-#include "support/kernel_functions.hpp"
 #include "support/processor_kernels.hpp"
 
 namespace tarvello {
@@ -66,14 +65,15 @@ private:
     std::optional<std::string> before_;
 };
 
-wheel::Kernel kernel_of(std::variant<Settings, Refusal> const& read) {
+// The name of the settings' kernel; "none" for a refusal.
+std::string kernel_of(std::variant<Settings, Refusal> const& read) {
     auto const* settings = std::get_if<Settings>(&read);
-    return settings != nullptr ? settings->kernel.find_primes : nullptr;
+    return settings != nullptr ? settings->kernel.name : "none";
 }
 
-// The settings' kernel is the function of the kernel that the setting
-// names, on every kernel this processor runs; one it does not run is
-// refused, by a line that names it, and nothing is written.
+// The settings' kernel is the kernel that the setting names, on every
+// kernel this processor runs; one it does not run is refused, by a line
+// that names it, and nothing is written.
 TEST(Settings, TheKernelIsTheOneTheSettingNames) {
     auto const runs = testing::kernels_this_processor_runs().names;
     for (std::string const& name : testing::every_kernel_name) {
@@ -82,7 +82,7 @@ TEST(Settings, TheKernelIsTheOneTheSettingNames) {
         auto const read = read_settings(4);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << name;
         bool const runnable = std::find(runs.begin(), runs.end(), name) != runs.end();
-        EXPECT_EQ(kernel_of(read), runnable ? testing::kernel_function_named(name) : nullptr) << name;
+        EXPECT_EQ(kernel_of(read), runnable ? name : "none") << name;
         if (auto const* refusal = std::get_if<Refusal>(&read)) {
             EXPECT_EQ(
                 refusal->line.rfind("TARVELLO_KERNEL names no kernel this processor runs: \"" + name + "\" (it runs ", 0),
@@ -92,7 +92,7 @@ TEST(Settings, TheKernelIsTheOneTheSettingNames) {
         }
     }
     KernelSetting const unset("");
-    EXPECT_EQ(kernel_of(read_settings(4)), testing::kernel_function_named(runs.front()));
+    EXPECT_EQ(kernel_of(read_settings(4)), runs.front());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
     std::atomic<unsigned> helpers_asked{0};
     std::string errors;  // what the run said on standard error
     // The kernel that the run decides its verdicts on.
-    wheel::Kernel kernel = wheel::runnable_kernels().front().find_primes;
+    wheel::Kernel kernel = wheel::runnable_kernels().front().mark_batch;
 
     void write(std::string_view text) override {
         output.append(text);

@@ -19,11 +19,11 @@ namespace {
 TEST(IsPrime, KnowsTheSmallPrimesTheSquaresAndTheEndsOfTheRange) {
     for (KernelRow const& row : runnable_kernels()) {
         for (std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 4000000007u, 4000000009u, 4294967291u}) {
-            EXPECT_TRUE(is_prime(row.find_primes, p)) << p << " on the " << row.name << " kernel";
+            EXPECT_TRUE(is_prime(row.mark_batch, p)) << p << " on the " << row.name << " kernel";
         }
         for (std::uint32_t n :
              {0u, 1u, 4u, 9u, 15u, 289u, 323u, 4294967293u, 4294967295u, 65521u * 65521u, 65519u * 65521u}) {
-            EXPECT_FALSE(is_prime(row.find_primes, n)) << n << " on the " << row.name << " kernel";
+            EXPECT_FALSE(is_prime(row.mark_batch, n)) << n << " on the " << row.name << " kernel";
         }
     }
 }
@@ -59,12 +59,12 @@ TEST_P(TrialDivision, GivesTheSieveVerdictOnEveryValueOnEveryKernel) {
         std::size_t wrong = 0;
         std::uint64_t first_wrong = 0;
         for (std::uint64_t n = from; n < to; ++n) {
-            if (is_prime(row.find_primes, static_cast<std::uint32_t>(n)) != primes[n - from] && wrong++ == 0) {
+            if (is_prime(row.mark_batch, static_cast<std::uint32_t>(n)) != primes[n - from] && wrong++ == 0) {
                 first_wrong = n;
             }
         }
         EXPECT_EQ(wrong, 0u) << "one at a time on the " << row.name << " kernel, the first at " << first_wrong;
-        mark_primes(row.find_primes, candidates.data(), candidates.size(), verdicts.get());
+        mark_primes(row.mark_batch, candidates.data(), candidates.size(), verdicts.get());
         wrong = 0;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             if (verdicts[i] != primes[candidates[i] - from] && wrong++ == 0) first_wrong = candidates[i];
@@ -79,7 +79,7 @@ TEST(MarkPrimes, DecidesBatchesThatSpanMostOfTheRange) {
     std::vector<std::uint32_t> const candidates{65537, 17 * 3863, 100003, 4294967291u, 4294967293u};
     for (KernelRow const& row : runnable_kernels()) {
         std::array<bool, 5> verdicts{};
-        mark_primes(row.find_primes, candidates.data(), candidates.size(), verdicts.data());
+        mark_primes(row.mark_batch, candidates.data(), candidates.size(), verdicts.data());
         EXPECT_EQ(verdicts, (std::array{true, false, true, true, false})) << row.name;
     }
 }

@@ -136,7 +136,7 @@ void run_block_passes(wheel::Candidate candidate, std::uint32_t const count_boun
 // a keystroke or the top of the 32-bit range ends the run, then reports.
 template <class Verdicts, std::derived_from<Services> RunServices>
     requires VerdictSource<Verdicts, RunServices>
-[[noreturn]] void run_search(Request request, wheel::Kernel find_primes, RunServices& services) {
+[[noreturn]] void run_search(Request request, wheel::Kernel kernel, RunServices& services) {
     std::uint32_t listed = 0;
     request.start = raise_even_start(request.start);
     if (request.start < wheel::first_wheel_number) {
@@ -155,7 +155,7 @@ template <class Verdicts, std::derived_from<Services> RunServices>
     std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
     std::optional<std::uint32_t> const primes_wanted =
         request.count_bound == no_count_bound ? std::nullopt : std::optional(request.count_bound - listed);
-    Verdicts verdicts(Walk{*placed, last, primes_wanted, find_primes, list_block_fields}, services);
+    Verdicts verdicts(Walk{*placed, last, primes_wanted, kernel, list_block_fields}, services);
     if (!verdicts.has_memory()) services.fail(messages::no_memory);
     if constexpr (ListsBlocks<Verdicts>) {
         run_block_passes(*placed, request.count_bound, last, listed, verdicts, services);

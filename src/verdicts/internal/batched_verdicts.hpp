@@ -20,9 +20,9 @@ public:
     // the object stays small.
     static constexpr std::size_t batch_size = wheel::max_batch < 256 ? wheel::max_batch : 256;
 
-    // The verdicts on the walk from first up to last, by find_primes.
-    BatchedVerdicts(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes)
-        : last_(last), find_primes_(find_primes), batch_start_(first.position - batch_size) {}
+    // The verdicts on the walk from first up to last, by kernel.
+    BatchedVerdicts(Candidate const& first, std::uint32_t last, wheel::Kernel kernel)
+        : last_(last), kernel_(kernel), batch_start_(first.position - batch_size) {}
 
     // The verdict on c, a candidate of the walk not above last.
     bool verdict_on(Candidate const& c) {
@@ -46,11 +46,11 @@ private:
         do {
             candidate_[count++] = c.value;
         } while (count < batch_size && wheel::step(c) && c.value <= last_);
-        wheel::mark_primes(find_primes_, candidate_.data(), count, verdict_.data(), workspace_);
+        wheel::mark_primes(kernel_, candidate_.data(), count, verdict_.data(), workspace_);
     }
 
     std::uint32_t const last_;
-    wheel::Kernel const find_primes_;
+    wheel::Kernel const kernel_;
     std::uint32_t batch_start_;  // the position of the batch's first candidate
     std::array<std::uint32_t, batch_size> candidate_;
     std::array<bool, batch_size> verdict_;

@@ -43,13 +43,13 @@ Lookahead::Ring::Ring(std::size_t slot_count, bool listed)
       // the verifier's, which asks only for verdicts.
       texts(listed ? std::make_unique_for_overwrite<BlockText[]>(slot_count) : nullptr) {}
 
-Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, HelperThreads& helpers,
+Lookahead::Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel kernel, HelperThreads& helpers,
                      std::uint64_t likely_length, ListBlock list_block)
     : first_(first),
       length_(wheel::walk_length(first, last)),
       blocks_(blocks_for(length_)),
       last_(last),
-      find_primes_(find_primes),
+      kernel_(kernel),
       threads_(std::max(helpers.threads(), 1u)),
       starter_(helpers),
       list_block_(list_block),
@@ -237,7 +237,7 @@ void Lookahead::decide(std::uint64_t block, BlockWorkspace& workspace) const {
     std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, length_ - begin));
     Candidate const start = *wheel::advance(first_, begin, last_);
     wheel::list_walk(start, count, workspace.candidate.data());
-    wheel::mark_primes(find_primes_, workspace.candidate.data(), count, verdicts, workspace.kernel);
+    wheel::mark_primes(kernel_, workspace.candidate.data(), count, verdicts, workspace.kernel);
     // The lister goes through block 0 pass by pass (a key waiting at the
     // start ends the run after its first), so its text would go unread, and
     // it would lengthen the first block that the helper policy times.

@@ -42,7 +42,7 @@ struct ListedBlock {
 
 class Lookahead {
 public:
-    // The verdicts on the walk from first up to last, decided by find_primes
+    // The verdicts on the walk from first up to last, decided by kernel
     // on at most helpers.threads() threads in all, the caller's own
     // included: with 1, no thread is started. Each helper is started by
     // helpers, which outlives this. The lister will likely stop within likely_length
@@ -52,7 +52,7 @@ public:
     // even that cannot be had, this throws std::bad_alloc. With list_block,
     // each block's text is written where the block is decided, for
     // take_listed_block.
-    Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel find_primes, HelperThreads& helpers,
+    Lookahead(Candidate const& first, std::uint32_t last, wheel::Kernel kernel, HelperThreads& helpers,
               std::uint64_t likely_length = ~std::uint64_t{0}, ListBlock list_block = nullptr);
     ~Lookahead();
 
@@ -188,7 +188,7 @@ private:
     std::uint64_t const length_;  // candidates in the walk
     std::uint64_t const blocks_;
     std::uint32_t const last_;
-    wheel::Kernel const find_primes_;
+    wheel::Kernel const kernel_;
     unsigned threads_;
     HelperThreads& starter_;  // starts the helpers
     ListBlock const list_block_;

@@ -40,66 +40,72 @@ using KernelFunction = void(std::uint32_t const* candidate, std::size_t count, b
                             Workspace& workspace);
 using Kernel = KernelFunction*;
 
-// Each defined in a file of its own (kernels/<name>.cpp), built for its
-// instruction set alone.
-KernelFunction find_primes_portable;
+// The kernels' rows, one macro a kernel: TARVELLO_KERNEL_ROW_<file>(row)
+// hands row the kernel's file (kernels/<file>.cpp, which defines its
+// function, mark_batch_<file>), its name as TARVELLO_KERNEL names it, its
+// lanes and its vectors a step, and, where it has one, the instruction set
+// that its file is built for and that a processor must have to run it, as
+// the compiler's target names it. A row stands only on the architectures
+// whose processors may run its kernel. The declarations and the table
+// below, each kernel's file and the build's list of files all read their
+// facts from here, so a name that no row has stops the build.
+//
+// The vectors a step are as many as the registers hold beside the least
+// products and the divisor.
 #if defined(__x86_64__)
-KernelFunction find_primes_avx2;
-KernelFunction find_primes_sse41;
+#define TARVELLO_KERNEL_ROW_avx2(row) row(avx2, "avx2", 8, 4, "avx2")
+#define TARVELLO_KERNEL_ROW_sse41(row) row(sse41, "sse4.1", 4, 5, "sse4.1")
+#define TARVELLO_VECTOR_KERNEL_ROWS(row) TARVELLO_KERNEL_ROW_avx2(row) TARVELLO_KERNEL_ROW_sse41(row)
+#elif defined(__aarch64__)
+// Every AArch64 processor has NEON.
+#define TARVELLO_KERNEL_ROW_neon(row) row(neon, "neon", 4, 8)
+#define TARVELLO_VECTOR_KERNEL_ROWS(row) TARVELLO_KERNEL_ROW_neon(row)
+#elif defined(__arm__)
+// ARMv7's NEON, which Debian's armhf does not promise: 16 quad registers,
+// as SSE4.1's 16.
+#define TARVELLO_KERNEL_ROW_neon(row) row(neon, "neon", 4, 5, "fpu=neon")
+#define TARVELLO_VECTOR_KERNEL_ROWS(row) TARVELLO_KERNEL_ROW_neon(row)
+#elif defined(__powerpc64__)
+// Every ppc64el processor (POWER8 and later) has VSX, with vmuluwm and
+// vminuw on 32 vector registers, as AArch64's NEON.
+#define TARVELLO_KERNEL_ROW_vsx(row) row(vsx, "vsx", 4, 8)
+#define TARVELLO_VECTOR_KERNEL_ROWS(row) TARVELLO_KERNEL_ROW_vsx(row)
+#elif defined(__s390x__)
+// The vector facility of z13 and later, which Debian's s390x (z196) does
+// not promise: vml and vmnl on 32 vector registers.
+#define TARVELLO_KERNEL_ROW_vx(row) row(vx, "vx", 4, 8, "arch=z13")
+#define TARVELLO_VECTOR_KERNEL_ROWS(row) TARVELLO_KERNEL_ROW_vx(row)
+#else
+// On riscv64 GCC 12 writes no vector code, and MS-DOS's processors have
+// none, so the portable kernel is all there is.
+#define TARVELLO_VECTOR_KERNEL_ROWS(row)
 #endif
-#if defined(__aarch64__) || defined(__arm__)
-KernelFunction find_primes_neon;
-#endif
-#if defined(__powerpc64__)
-KernelFunction find_primes_vsx;
-#endif
-#if defined(__s390x__)
-KernelFunction find_primes_vx;
-#endif
+#define TARVELLO_KERNEL_ROW_portable(row) row(portable, "portable", 4, 4)
+
+// Every kernel of this architecture, the best first; the portable kernel,
+// which every processor runs, last.
+#define TARVELLO_KERNEL_ROWS(row) TARVELLO_VECTOR_KERNEL_ROWS(row) TARVELLO_KERNEL_ROW_portable(row)
+
+// Each defined in its own file, built for its instruction set alone.
+#define TARVELLO_DECLARE_KERNEL(file, ...) KernelFunction mark_batch_##file;
+TARVELLO_KERNEL_ROWS(TARVELLO_DECLARE_KERNEL)
+#undef TARVELLO_DECLARE_KERNEL
 
 // A kernel: the sweep on vectors of `lanes` 32-bit lanes, `vectors_a_step`
-// of them at a time, compiled for instruction_set (as the compiler's target
-// names it; empty for the target's own), and run only where the processor
-// has that set.
+// of them at a time, compiled for instruction_set (empty for the target's
+// own), and run only where the processor has that set.
 struct KernelRow {
     char const* name;  // as TARVELLO_KERNEL names it
     std::string_view instruction_set;
     std::size_t lanes;
     std::size_t vectors_a_step;
-    Kernel find_primes;
+    Kernel mark_batch;
 };
 
-// The best first; the portable kernel, which every processor runs, last.
-// The vectors a step are as many as the registers hold beside the least
-// products and the divisor.
-inline constexpr std::array kernel_table{
-#if defined(__x86_64__)
-    KernelRow{"avx2", "avx2", 8, 4, find_primes_avx2},
-    KernelRow{"sse4.1", "sse4.1", 4, 5, find_primes_sse41},
-#endif
-#if defined(__aarch64__)
-    // Every AArch64 processor has NEON.
-    KernelRow{"neon", "", 4, 8, find_primes_neon},
-#endif
-#if defined(__arm__)
-    // ARMv7's NEON, which Debian's armhf does not promise: 16 quad
-    // registers, as SSE4.1's 16.
-    KernelRow{"neon", "fpu=neon", 4, 5, find_primes_neon},
-#endif
-#if defined(__powerpc64__)
-    // Every ppc64el processor (POWER8 and later) has VSX, with vmuluwm and
-    // vminuw on 32 vector registers, as AArch64's NEON.
-    KernelRow{"vsx", "", 4, 8, find_primes_vsx},
-#endif
-#if defined(__s390x__)
-    // The vector facility of z13 and later, which Debian's s390x (z196)
-    // does not promise: vml and vmnl on 32 vector registers.
-    KernelRow{"vx", "arch=z13", 4, 8, find_primes_vx},
-#endif
-    // On riscv64 GCC 12 writes no vector code, so the portable kernel is
-    // all there is.
-    KernelRow{"portable", "", 4, 4, find_primes_portable},
-};
+#define TARVELLO_TABLE_ROW(file, name, lanes, vectors_a_step, ...) \
+    KernelRow{name, std::string_view{__VA_ARGS__}, lanes, vectors_a_step, mark_batch_##file},
+inline constexpr std::array kernel_table{TARVELLO_KERNEL_ROWS(TARVELLO_TABLE_ROW)};
+#undef TARVELLO_TABLE_ROW
 
 // The best first: a row sweeps more candidates a step than the next.
 constexpr bool best_first() {
@@ -112,14 +118,6 @@ constexpr bool best_first() {
     return true;
 }
 static_assert(best_first(), "the kernels' rows are the best first, by the candidates a step sweeps");
-
-// The row of the kernel of that name, for the kernel's own file.
-constexpr KernelRow kernel_row(std::string_view name) {
-    for (KernelRow const& row : kernel_table) {
-        if (row.name == name) return row;
-    }
-    return kernel_table.back();
-}
 
 constexpr bool every_step_fits(std::size_t most) {
     return std::ranges::all_of(kernel_table, [most](KernelRow const& row) {

@@ -6,12 +6,8 @@
 // processor has it, at five vectors a step in its 16 quad registers.
 #include "wheel/kernels/internal/kernel_file.hpp"
 
-#if defined(__aarch64__)
+#if defined(TARVELLO_KERNEL_ROW_neon)
+TARVELLO_KERNEL_BEGIN(neon)
 #include "wheel/kernels/internal/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_neon, "neon", "")
-#elif defined(__arm__)
-TARVELLO_TARGET_BEGIN("fpu=neon")
-#include "wheel/kernels/internal/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_neon, "neon", "fpu=neon")
-TARVELLO_TARGET_END
+TARVELLO_KERNEL_END(neon)
 #endif

@@ -3,9 +3,8 @@
 // in use.
 #include "wheel/kernels/internal/kernel_file.hpp"
 
-#if defined(__x86_64__)
-TARVELLO_TARGET_BEGIN("sse4.1")
+#if defined(TARVELLO_KERNEL_ROW_sse41)
+TARVELLO_KERNEL_BEGIN(sse41)
 #include "wheel/kernels/internal/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_sse41, "sse4.1", "sse4.1")
-TARVELLO_TARGET_END
+TARVELLO_KERNEL_END(sse41)
 #endif

@@ -4,7 +4,8 @@
 // have them, so no instruction set needs setting.
 #include "wheel/kernels/internal/kernel_file.hpp"
 
-#if defined(__powerpc64__)
+#if defined(TARVELLO_KERNEL_ROW_vsx)
+TARVELLO_KERNEL_BEGIN(vsx)
 #include "wheel/kernels/internal/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_vsx, "vsx", "")
+TARVELLO_KERNEL_END(vsx)
 #endif

@@ -4,9 +4,8 @@
 // where the processor has the facility.
 #include "wheel/kernels/internal/kernel_file.hpp"
 
-#if defined(__s390x__)
-TARVELLO_TARGET_BEGIN("arch=z13")
+#if defined(TARVELLO_KERNEL_ROW_vx)
+TARVELLO_KERNEL_BEGIN(vx)
 #include "wheel/kernels/internal/sweep.hpp"
-TARVELLO_DEFINE_KERNEL(find_primes_vx, "vx", "arch=z13")
-TARVELLO_TARGET_END
+TARVELLO_KERNEL_END(vx)
 #endif

@@ -36,7 +36,7 @@ TEST(BatchedVerdicts, GiveTheVerdictOfEveryCandidateOfAWalk) {
         auto const first = *place(walk.start);
         auto const primes = testing::sieve_window(walk.start, std::uint64_t{walk.last} + 1);
         for (KernelRow const& kernel : runnable_kernels()) {
-            BatchedVerdicts verdicts(first, walk.last, kernel.find_primes);
+            BatchedVerdicts verdicts(first, walk.last, kernel.mark_batch);
             std::size_t wrong = 0;
             std::uint32_t first_wrong = 0;
             auto c = first;

@@ -49,7 +49,7 @@ using wheel::walk_length;
 
 // The kernel that the tests decide verdicts on: any will do, as the
 // wheel's tests check that all agree.
-wheel::Kernel const kernel = wheel::runnable_kernels().front().find_primes;
+wheel::Kernel const kernel = wheel::runnable_kernels().front().mark_batch;
 
 // The candidates of a walk on which a Lookahead's verdict differs from
 // the sieve's, and the first of them.

@@ -9,21 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "support/kernel_functions.hpp"
 #include "support/processor_kernels.hpp"
 
 namespace tarvello::wheel {
 namespace {
 
-// Each kernel that this processor runs, the best first, is the function of
-// its own file.
-TEST(RunnableKernels, AreTheFunctionsOfTheKernelsThisProcessorRuns) {
+// Each kernel that this processor runs, the best first, each with a
+// function of its own. (That the function is its own file's, the run of
+// the built program sees, in tests/app/main_test.cpp.)
+TEST(RunnableKernels, AreTheKernelsThisProcessorRunsEachWithItsOwnFunction) {
     auto const expected = testing::kernels_this_processor_runs().names;
     auto const runnable = runnable_kernels();
     ASSERT_EQ(runnable.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(std::string(runnable[i].name), expected[i]);
-        EXPECT_EQ(runnable[i].find_primes, testing::kernel_function_named(expected[i])) << expected[i];
+        EXPECT_NE(runnable[i].mark_batch, nullptr) << expected[i];
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(runnable[i].mark_batch, runnable[j].mark_batch) << expected[i];
     }
 }
 
@@ -34,8 +35,7 @@ TEST(KernelSetting, UnsetOrEmptyMeansTheBestKernelThisProcessorRuns) {
     std::string const best = testing::kernels_this_processor_runs().names.front();
     for (char const* const unset : {static_cast<char const*>(nullptr), ""}) {
         auto const kernel = read_kernel_setting(unset);
-        EXPECT_EQ(kernel ? kernel->find_primes : nullptr, testing::kernel_function_named(best))
-            << (unset ? "empty" : "unset");
+        EXPECT_EQ(kernel ? kernel->name : "none", best) << (unset ? "empty" : "unset");
     }
 }
 
@@ -49,8 +49,8 @@ TEST(RunnableKernels, AreNamedTheBestFirstAndJoinedByAnd) {
     EXPECT_EQ(runnable_kernel_names(), expected.listed);
 }
 
-// A kernel's name gives its own function where this processor runs it,
-// and nothing where it does not.
+// A kernel's name gives its own row where this processor runs it, and
+// nothing where it does not.
 TEST(KernelSetting, NamesEveryRunnableKernelAndNoOther) {
     auto const runs = testing::kernels_this_processor_runs().names;
     for (std::string const& name : testing::every_kernel_name) {
@@ -59,7 +59,7 @@ TEST(KernelSetting, NamesEveryRunnableKernelAndNoOther) {
             EXPECT_FALSE(kernel.has_value()) << name;
             continue;
         }
-        EXPECT_EQ(kernel ? kernel->find_primes : nullptr, testing::kernel_function_named(name)) << name;
+        EXPECT_EQ(kernel ? kernel->name : "none", name);
     }
 }
 

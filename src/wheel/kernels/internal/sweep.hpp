@@ -85,8 +85,8 @@ public:
     static constexpr std::size_t width = lanes * Group;  // candidates per step
     static_assert(width <= max_step);
 
-    static void find_primes(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
-                            Workspace& workspace) {
+    static void mark_batch(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first,
+                           Workspace& workspace) {
         Sweep sweep(candidate, count, workspace);
         sweep.sweep_stages();
         sweep.mark_survivors(prime, first);
@@ -270,24 +270,10 @@ struct LanesOf<8> {
     using type = std::uint32_t __attribute__((vector_size(32)));
 };
 
-// The sweep of a kernel, as its row in the table has it.
-template <KernelRow const& row>
-using SweepOf = Sweep<typename LanesOf<row.lanes>::type, row.vectors_a_step>;
+// The sweep of a kernel of that many lanes and vectors a step.
+template <std::size_t Lanes, std::size_t VectorsAStep>
+using SweepOf = Sweep<typename LanesOf<Lanes>::type, VectorsAStep>;
 
 }  // namespace
 
 }  // namespace tarvello::wheel
-
-// Defines the kernel of the table named name in its own file, after that
-// file has set the instruction set isa (a string, the same as its row's;
-// "" for none).
-#define TARVELLO_DEFINE_KERNEL(kernel, name, isa)                                                                          \
-    namespace tarvello::wheel {                                                                                            \
-    namespace {                                                                                                            \
-    constexpr KernelRow kernel##_row = kernel_row(name);                                                                   \
-    static_assert(kernel##_row.instruction_set == (isa), "a kernel is built for the instruction set of its row");          \
-    }                                                                                                                      \
-    void kernel(std::uint32_t const* candidate, std::size_t count, bool* prime, std::size_t first, Workspace& workspace) { \
-        SweepOf<kernel##_row>::find_primes(candidate, count, prime, first, workspace);                                     \
-    }                                                                                                                      \
-    }

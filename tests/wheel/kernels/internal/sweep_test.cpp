@@ -32,7 +32,7 @@ TEST(Sweep, FindsEveryTrialDivisorAsTheSmallestFactorOnEveryKernel) {
             for (std::uint64_t cofactor : {next_prime(divisor), previous_prime(0xffffffffu / divisor)}) {
                 if (cofactor < divisor) continue;
                 auto const n = static_cast<std::uint32_t>(divisor * cofactor);
-                if (is_prime(row.find_primes, n) && missed++ == 0) first_missed = n;
+                if (is_prime(row.mark_batch, n) && missed++ == 0) first_missed = n;
             }
         }
         EXPECT_EQ(missed, 0u) << "composites found prime on the " << row.name << " kernel, the first " << first_missed;
