@@ -1,6 +1,6 @@
 // The yardstick: tarvello's search as first written, kept as the baseline that
 // the benchmarks measure against. Trial division with remainders by `%` on the
-// 30030 wheel, one write per field, one FIONREAD keyboard query per pass.
+// 30030 wheel, one write per field, one FIONREAD keyboard query per candidate.
 // It takes the same arguments and writes the same text for the benchmark runs
 // (a count or an ending value, starts above 16); nothing else relies on it.
 #include <sys/ioctl.h>

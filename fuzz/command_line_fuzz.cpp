@@ -1,6 +1,6 @@
 // libFuzzer target for the whole command line: the input, split at NUL bytes,
 // is the argument list. The run goes through recording services whose
-// keyboard reports a key after a few hundred passes, so that every run ends
+// keyboard reports a key after a few hundred candidates, so that every run ends
 // quickly, whatever its count or ending value. The output must be the banner
 // followed by exactly one of: the usage text, "Wrong arguments", or ascending
 // primes (with no prime skipped between them) and the closing report.

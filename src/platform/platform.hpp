@@ -7,7 +7,7 @@
 #pragma once
 
 // The run is built for the platform's own final class of services, so that
-// the pass calls them directly. main makes them, once, from the platform's
+// the listing calls them directly. main makes them, once, from the platform's
 // settings (with threads, how many the run may use), and they last as long
 // as the process: the run never returns.
 #if defined(TARVELLO_PLATFORM_DOS)

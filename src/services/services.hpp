@@ -3,7 +3,7 @@
 // them). The program gets them from its caller: the platform's own in
 // tarvello itself, recording ones in the tests. The run is a template
 // over their type, so that a platform's final class is called directly and
-// its small services inlined into the pass. None reports a failure; each
+// its small services inlined into the listing's loop. None reports a failure; each
 // platform deals with its own.
 #pragma once
 
@@ -54,44 +54,44 @@ private:
     virtual void end_process_failing(std::string_view problem) = 0;
 };
 
-// What the passes call once per candidate: write_if(field, shown), which
+// What the listing calls once per candidate: write_if(field, shown), which
 // writes the field's characters when shown is true and nothing otherwise, and
 // key_waiting, which says whether a key waits as the services' own does,
 // though it may look for real only on some of the calls (a key is still
 // seen within a few microseconds).
-template <class Passes>
-concept PassServices = requires(Passes& passes, FieldChars field, bool shown) {
-    passes.write_if(field, shown);
-    { passes.key_waiting() } -> std::same_as<bool>;
+template <class Listing>
+concept ListingServices = requires(Listing& listing, FieldChars field, bool shown) {
+    listing.write_if(field, shown);
+    { listing.key_waiting() } -> std::same_as<bool>;
 };
 
-// Passes that take whole blocks of fields as well: write_text(text) writes
-// text, fields whole, and key_waiting_now looks for a key for real.
-template <class Passes>
-concept BlockPassServices = PassServices<Passes> && requires(Passes& passes, std::string_view text) {
-    passes.write_text(text);
-    { passes.key_waiting_now() } -> std::same_as<bool>;
+// Listing services that take whole blocks of fields as well: write_text(text)
+// writes text, fields whole, and key_waiting_now looks for a key for real.
+template <class Listing>
+concept BlockListingServices = ListingServices<Listing> && requires(Listing& listing, std::string_view text) {
+    listing.write_text(text);
+    { listing.key_waiting_now() } -> std::same_as<bool>;
 };
 
-// A platform hands the passes an object of its own (for_passes()), which the
-// run keeps as a value for as long as the passes last. It may write without
-// a branch on shown (a candidate is prime), which is as hard to predict as
-// the primes are; and what those calls carry from pass to pass (where the
-// next field goes, how many passes until the next real look for a key) then
-// stays in registers. Kept in the services it would go through memory on
-// every pass, for the compiler cannot tell it apart from the text being
+// A platform hands the listing an object of its own (for_listing()), which
+// the run keeps as a value for as long as the listing lasts. It may write
+// without a branch on shown (a candidate is prime), which is as hard to
+// predict as the primes are; and what those calls carry from candidate to
+// candidate (where the next field goes, how many candidates until the next
+// real look for a key) then stays in registers. Kept in the services it would go through memory on
+// every candidate, for the compiler cannot tell it apart from the text being
 // written.
 template <class RunServices>
-concept HasPassServices = requires(RunServices& services) {
-    { services.for_passes() } -> PassServices;
+concept HasListingServices = requires(RunServices& services) {
+    { services.for_listing() } -> ListingServices;
 };
 
-// The passes' services of services without their own: their write and
+// The listing's services of services without their own: their write and
 // key_waiting on every call.
 template <class RunServices>
-class ForwardedPasses {
+class ForwardedListing {
 public:
-    explicit ForwardedPasses(RunServices& services) : services_(services) {}
+    explicit ForwardedListing(RunServices& services) : services_(services) {}
     void write_if(FieldChars field, bool shown) {
         char place[field_width];
         if (shown) services_.write(field_text(field, place));
@@ -105,11 +105,11 @@ private:
 };
 
 template <class RunServices>
-PassServices auto services_for_passes(RunServices& services) {
-    if constexpr (HasPassServices<RunServices>) {
-        return services.for_passes();
+ListingServices auto listing_services(RunServices& services) {
+    if constexpr (HasListingServices<RunServices>) {
+        return services.for_listing();
     } else {
-        return ForwardedPasses<RunServices>(services);
+        return ForwardedListing<RunServices>(services);
     }
 }
 

@@ -15,7 +15,7 @@ namespace tarvello::wheel {
 // spokes_per_turn integers. A fiftieth and the slack more cover the gaps
 // between primes, which below 2^32 are under 400. An estimate that falls
 // short costs speed only: past it, helpers still work a batch ahead of the
-// run's passes.
+// run's listing.
 std::uint64_t likely_walk_for_primes(Candidate const& first, std::uint64_t primes) {
     double const top = std::log(4294967296.0);
     double const end = std::min(4294967296.0, first.value + static_cast<double>(primes) * top);

@@ -1,4 +1,4 @@
-// A field of one character over, as the passes hand fields to the output.
+// A field of one character over, as the listing hands fields to the output.
 #pragma once
 
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "platform/dos/output.hpp"
 #include "platform/shared/day_clock.hpp"
 #include "platform/shared/ending_services.hpp"
-#include "platform/shared/passes.hpp"
+#include "platform/shared/listing.hpp"
 #include "services/services.hpp"
 
 namespace tarvello::platform {
@@ -23,13 +23,13 @@ public:
     void write(std::string_view text) override { write_output(text); }
     bool key_waiting() override;
 
-    // Between passes: nothing. DOS runs one program at a time, so no
+    // Between candidates: nothing. DOS runs one program at a time, so no
     // gathered text waits for a watcher, and there are no modes to follow.
     void tend_output_and_terminal() {}
     std::uint32_t clock() override;
 
-    using Passes = GatheringPasses<DosServices, GatheredOutputFields>;
-    Passes for_passes() { return Passes(*this); }
+    using Listing = GatheringListing<DosServices, GatheredOutputFields>;
+    Listing for_listing() { return Listing(*this); }
 
 private:
     DayClock clock_;

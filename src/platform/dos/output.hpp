@@ -27,7 +27,7 @@ namespace tarvello::platform {
 // 4 KiB: a write every 256 fields, in a segment that holds the whole
 // program.
 using OutputGathering = BasicGathering<4 * 1024, PlainCount>;
-// What is gathered, named here rather than handed about: the passes' fields
+// What is gathered, named here rather than handed about: the listing's fields
 // go into it at an address that is a constant (GatheredFields), and the
 // Ctrl-C handler, which cannot be handed an object, writes it out.
 extern OutputGathering gathered_output;

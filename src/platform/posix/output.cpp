@@ -119,7 +119,7 @@ constexpr std::size_t pipe_width = 1024 * 1024;
 // lists the next. A pipe moves the most bytes a second when it is wide and
 // its writes are small, as its reader then copies out while the writer
 // copies in. Into anything else (/dev/null, a socket) a large piece buys
-// nothing but cache misses for the pass that fills it. A device such as
+// nothing but cache misses for the candidate whose field fills it. A device such as
 // /dev/null takes a write without moving its bytes, so a block's text is
 // best written by itself, never copied: a write costs less than the copy
 // from the thread that listed it; a pipe, written so, would wake its reader

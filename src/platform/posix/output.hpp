@@ -7,7 +7,7 @@
 //   file and 32 KiB into anything else (pieces_for), and a pipe is widened
 //   first.
 // - When: a piece is written once the next text would not fit; text that
-//   has waited 25 ms goes out between passes (flush_stale_output); and
+//   has waited 25 ms goes out between candidates (flush_stale_output); and
 //   everything is out before the process exits (flush_output, called by
 //   the services' end_process).
 // - A failed write ends the process: a reader that went away ends it
@@ -39,7 +39,7 @@ namespace tarvello::platform {
 using OutputGathering = BasicGathering<1024 * 1024>;
 inline constexpr std::size_t small_piece = 32 * 1024;
 
-// What is gathered, named here rather than handed about: the passes' fields
+// What is gathered, named here rather than handed about: the listing's fields
 // go into it at an address that is a constant (GatheredFields), and the
 // signal handlers, which cannot be handed an object, write it out.
 extern OutputGathering gathered_output;

@@ -21,9 +21,9 @@ PosixServices::PosixServices(unsigned threads) : ThreadedPlatformServices(thread
 bool PosixServices::key_waiting() { return keyboard_.key_waiting(); }
 
 void PosixServices::tend_output_and_terminal() {
-    // A clock reading costs about what ten passes do, so whether gathered
+    // A clock reading costs about what ten candidates do, so whether gathered
     // text has waited too long is asked on every 8th call only: every 1,024
-    // passes, still microseconds apart; and so is whether the run has come
+    // candidates, still microseconds apart; and so is whether the run has come
     // to the foreground, which costs a system call while it has not.
     if (stale_looks_++ % looks_per_stale_check != 0) return;
     flush_stale_output();

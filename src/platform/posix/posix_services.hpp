@@ -10,7 +10,7 @@
 
 #include "platform/posix/keyboard.hpp"
 #include "platform/posix/output.hpp"
-#include "platform/shared/passes.hpp"
+#include "platform/shared/listing.hpp"
 #include "platform/shared/threaded_platform_services.hpp"
 
 namespace tarvello::platform {
@@ -24,13 +24,13 @@ public:
 
     bool key_waiting() override;
 
-    // Between passes, now and then: writes gathered text that has waited
+    // Between candidates, now and then: writes gathered text that has waited
     // too long, and takes the terminal's modes where the run has come to
     // the foreground.
     void tend_output_and_terminal();
 
-    using Passes = GatheringPasses<PosixServices, GatheredOutputFields>;
-    Passes for_passes() { return Passes(*this); }
+    using Listing = GatheringListing<PosixServices, GatheredOutputFields>;
+    Listing for_listing() { return Listing(*this); }
 
     std::optional<std::thread> start_thread(std::function<void()> work) override;
 

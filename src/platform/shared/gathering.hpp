@@ -132,7 +132,7 @@ private:
     std::uint64_t since_ = 0;
 };
 
-// The passes' fields, copied into the gathered text, with where it is used
+// The listing's fields, copied into the gathered text, with where it is used
 // up to kept here, a value of the run's, rather than read back from memory
 // for every field (services.hpp). Only the run's own thread changes the
 // gathered text, so the copy stays right between the calls that write or
@@ -164,7 +164,7 @@ public:
     void retake_place() { at_ = gathered.used(); }
 
 private:
-    // Put in memory only here, off the passes' usual way.
+    // Put in memory only here, off the listing's usual way.
     [[gnu::noinline]] static void write_field(FieldChars field) {
         char place[field_width];
         write(field_text(field, place));

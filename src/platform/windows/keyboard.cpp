@@ -12,7 +12,7 @@ bool navigation_or_function_key(WORD key) {
 }
 
 // More events than this waiting, all of them no keystrokes (a mouse moved a
-// long way), hide a key behind them until the pass after the next.
+// long way), hide a key behind them until the candidate after the next.
 constexpr DWORD events_looked_at = 256;
 
 }  // namespace

@@ -39,7 +39,7 @@ struct HandleSink {
 HandleSink sink;
 
 // The console's handler of Ctrl-C runs on a thread of its own: the mutex
-// keeps it from writing text that the run is flushing. The passes' fields
+// keeps it from writing text that the run is flushing. The listing's fields
 // go into the gathered text without it, which is complete at every moment.
 std::mutex output_mutex;
 

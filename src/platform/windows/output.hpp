@@ -7,7 +7,7 @@
 //   every prime the moment it is found. Elsewhere (a file, a pipe) it is
 //   gathered (platform/shared/gathering.hpp) into pieces of 32 KiB.
 // - When: a piece is written once the next text would not fit; text that
-//   has waited 25 ms goes out between passes (flush_stale_output); and
+//   has waited 25 ms goes out between candidates (flush_stale_output); and
 //   everything is out before the process exits (flush_output, called by
 //   the services' end_process).
 // - A failed write ends the process with status 1: quietly when the reader
@@ -28,7 +28,7 @@
 
 namespace tarvello::platform {
 
-// What is gathered, named here rather than handed about: the passes' fields
+// What is gathered, named here rather than handed about: the listing's fields
 // go into it at an address that is a constant (GatheredFields), and the
 // console's handler, which cannot be handed an object, writes it out.
 // Pieces of up to 32 KiB: a write every couple of thousand fields.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/shared/passes.hpp"
+#include "platform/shared/listing.hpp"
 #include "platform/shared/threaded_platform_services.hpp"
 #include "platform/windows/keyboard.hpp"
 #include "platform/windows/output.hpp"
@@ -22,12 +22,12 @@ public:
 
     bool key_waiting() override;
 
-    // Between passes: writes gathered text that has waited too long. The
+    // Between candidates: writes gathered text that has waited too long. The
     // console has no modes to follow.
     void tend_output_and_terminal() { flush_stale_output(); }
 
-    using Passes = GatheringPasses<WindowsServices, GatheredOutputFields>;
-    Passes for_passes() { return Passes(*this); }
+    using Listing = GatheringListing<WindowsServices, GatheredOutputFields>;
+    Listing for_listing() { return Listing(*this); }
 
     std::optional<std::thread> start_thread(std::function<void()> work) override {
         return start_thread_if_possible(std::move(work));

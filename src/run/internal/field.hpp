@@ -85,7 +85,7 @@ public:
 
     // The same characters as one value, which a register holds whole: a
     // field handed on by value goes from where it is built to where it is
-    // copied without a store and a load on the way, which the pass would
+    // copied without a store and a load on the way, which the listing would
     // pay for every candidate.
     FieldChars chars() const {
         FieldChars chars;

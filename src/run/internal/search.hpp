@@ -25,14 +25,14 @@ namespace tarvello {
 // which is itself prime and is listed by the small-primes phase.
 constexpr std::uint32_t raise_even_start(std::uint32_t start) { return start % 2 == 0 && start != 2 ? start + 1 : start; }
 
-// What the passes ask of their verdicts: the verdict on each candidate,
+// What the listing asks of its verdicts: the verdict on each candidate,
 // asked in order along one walk.
 template <class Source>
 concept VerdictsInOrder = requires(Source& source, wheel::Candidate const& c) {
     { source.verdict_on(c) } -> std::same_as<bool>;
 };
 
-// Where the passes get them: decided ahead on helper threads
+// Where the listing gets them: decided ahead on helper threads
 // (verdicts/threaded_verdicts.hpp), or on the run's own thread alone
 // (verdicts/one_thread_verdicts.hpp). A source is made for a walk on the
 // run's services; has_memory() is false when it could not have the memory
@@ -43,16 +43,16 @@ concept VerdictSource = VerdictsInOrder<Source> && std::constructible_from<Sourc
                             { source.has_memory() } -> std::same_as<bool>;
                         };
 
-// The passes, one per candidate, over at most count candidates from
+// The listing, candidate by candidate, of at most count candidates from
 // candidate, until a stop rule or the top of the range; last is the ending
 // value, or the top of the range when there is none. They leave candidate
-// on the next one, and say whether a stop rule or the top of the range ended
+// on the next one, and says whether a stop rule or the top of the range ended
 // the run. Everything the loop changes is a local of the caller's, taken
 // by reference into this inlined template and nowhere else, so it stays in
 // registers across the services.
-template <VerdictsInOrder Verdicts, PassServices Passes>
-bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32_t count_bound, std::uint32_t last,
-                     std::uint32_t& listed, Verdicts& verdicts, Passes& passes) {
+template <VerdictsInOrder Verdicts, ListingServices Listing>
+bool list_some_candidates(wheel::Candidate& candidate, std::size_t count, std::uint32_t count_bound, std::uint32_t last,
+                          std::uint32_t& listed, Verdicts& verdicts, Listing& listing) {
     AscendingFields fields;
     for (std::size_t i = 0; i < count; ++i) {
         if (listed >= count_bound || candidate.value > last) return true;
@@ -61,24 +61,24 @@ bool run_some_passes(wheel::Candidate& candidate, std::size_t count, std::uint32
         // branch would cost more than the field.
         bool const prime = verdicts.verdict_on(candidate);
         listed += prime ? 1 : 0;
-        passes.write_if(fields.next(candidate.value).chars(), prime);
-        if (passes.key_waiting()) return true;
+        listing.write_if(fields.next(candidate.value).chars(), prime);
+        if (listing.key_waiting()) return true;
         if (!wheel::step(candidate)) return true;
     }
     return false;
 }
 
-// The passes over the whole walk, each candidate one pass.
+// The listing of the whole walk, candidate by candidate.
 template <VerdictsInOrder Verdicts, std::derived_from<Services> RunServices>
-void run_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last, std::uint32_t listed,
-                Verdicts& verdicts, RunServices& services) {
-    auto passes = services_for_passes(services);
-    run_some_passes(candidate, std::numeric_limits<std::size_t>::max(), count_bound, last, listed, verdicts, passes);
+void list_candidates(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last,
+                     std::uint32_t listed, Verdicts& verdicts, RunServices& services) {
+    auto listing = listing_services(services);
+    list_some_candidates(candidate, std::numeric_limits<std::size_t>::max(), count_bound, last, listed, verdicts, listing);
 }
 
 // The fields of the primes among count candidates from first, by their
 // verdicts, into text, which has room for a field a candidate; the bytes
-// written. Written as the passes write them: each field copied, and counted
+// written. Written as the listing writes them candidate by candidate: each field copied, and counted
 // only when prime, with no branch on the verdict.
 inline std::size_t list_block_fields(wheel::Candidate const& first, bool const* verdicts, std::size_t count, char* text) {
     AscendingFields fields;
@@ -105,29 +105,30 @@ concept ListsBlocks = VerdictsInOrder<Source> && requires(Source& source, std::u
     { source.take_listed_block(block).primes } -> std::convertible_to<std::uint32_t>;
 };
 
-// The passes where whole blocks come listed: the first block pass by pass,
+// The listing where whole blocks come listed: the first block candidate by
+// candidate,
 // so that a key waiting at the start ends the run after the first; then
 // each block's text as it was listed where it was decided, with a look for
-// a key after it; and pass by pass again the block in which the count
-// bound falls. The text is the same as run_passes writes, and a key is seen
+// a key after it; and candidate by candidate again the block in which the count
+// bound falls. The text is the same as list_candidates writes, and a key is seen
 // within a block's listing work, a few microseconds.
 template <ListsBlocks Verdicts, std::derived_from<Services> RunServices>
-void run_block_passes(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last,
-                      std::uint32_t listed, Verdicts& verdicts, RunServices& services) {
-    auto passes = services_for_passes(services);
-    static_assert(BlockPassServices<decltype(passes)>);
-    if (run_some_passes(candidate, Verdicts::block_size, count_bound, last, listed, verdicts, passes)) return;
+void list_in_blocks(wheel::Candidate candidate, std::uint32_t const count_bound, std::uint32_t const last,
+                    std::uint32_t listed, Verdicts& verdicts, RunServices& services) {
+    auto listing = listing_services(services);
+    static_assert(BlockListingServices<decltype(listing)>);
+    if (list_some_candidates(candidate, Verdicts::block_size, count_bound, last, listed, verdicts, listing)) return;
     std::uint64_t const blocks = verdicts.blocks();
     for (std::uint64_t block = 1; block < blocks; ++block) {
         if (listed >= count_bound) return;
         auto const listed_block = verdicts.take_listed_block(block);
         if (listed_block.primes > count_bound - listed) {
-            run_some_passes(candidate, Verdicts::block_size, count_bound, last, listed, verdicts, passes);
+            list_some_candidates(candidate, Verdicts::block_size, count_bound, last, listed, verdicts, listing);
             return;
         }
-        passes.write_text(listed_block.text);
+        listing.write_text(listed_block.text);
         listed += listed_block.primes;
-        if (passes.key_waiting_now() || block + 1 == blocks) return;
+        if (listing.key_waiting_now() || block + 1 == blocks) return;
         candidate = *wheel::advance(candidate, Verdicts::block_size, last);
     }
 }
@@ -151,16 +152,16 @@ template <class Verdicts, std::derived_from<Services> RunServices>
     if (!placed) report_and_exit(start_ticks, services);
 
     // The last value a run may test: the ending value, or with none (0) the
-    // top of the range, so that one comparison a pass serves both.
+    // top of the range, so that one comparison a candidate serves both.
     std::uint32_t const last = request.ending_value != 0 ? request.ending_value : std::numeric_limits<std::uint32_t>::max();
     std::optional<std::uint32_t> const primes_wanted =
         request.count_bound == no_count_bound ? std::nullopt : std::optional(request.count_bound - listed);
     Verdicts verdicts(Walk{*placed, last, primes_wanted, kernel, list_block_fields}, services);
     if (!verdicts.has_memory()) services.fail(messages::no_memory);
     if constexpr (ListsBlocks<Verdicts>) {
-        run_block_passes(*placed, request.count_bound, last, listed, verdicts, services);
+        list_in_blocks(*placed, request.count_bound, last, listed, verdicts, services);
     } else {
-        run_passes(*placed, request.count_bound, last, listed, verdicts, services);
+        list_candidates(*placed, request.count_bound, last, listed, verdicts, services);
     }
     // Made while the verdicts live: the process ends with its helpers,
     // rather than first waking each to join it, which would cost a short

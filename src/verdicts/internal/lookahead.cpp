@@ -238,7 +238,7 @@ void Lookahead::decide(std::uint64_t block, BlockWorkspace& workspace) const {
     Candidate const start = *wheel::advance(first_, begin, last_);
     wheel::list_walk(start, count, workspace.candidate.data());
     wheel::mark_primes(kernel_, workspace.candidate.data(), count, verdicts, workspace.kernel);
-    // The lister goes through block 0 pass by pass (a key waiting at the
+    // The lister goes through block 0 candidate by candidate (a key waiting at the
     // start ends the run after its first), so its text would go unread, and
     // it would lengthen the first block that the helper policy times.
     // Without list_block (the verifier) nothing is listed.

@@ -1,6 +1,6 @@
 // Verdicts decided ahead of the search. A run's candidates follow from its
 // first one alone, so helper threads can test blocks of them before the
-// lister (the run's own thread, whose passes list the candidates) reaches
+// lister (the run's own thread, which lists the candidates) reaches
 // them; the lister takes the verdicts in order, and decides a block itself
 // when no helper has claimed it. Helpers are started and woken
 // only as the lister falls short of verdicts or blocks ahead lie unclaimed: a

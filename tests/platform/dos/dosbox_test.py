@@ -516,7 +516,7 @@ def control_c():
     except subprocess.TimeoutExpired:
         session.kill()
         return ["DOSBox did not come back to its prompt after Ctrl-C"]
-    # The run looks on its first pass and on every 128th after.
+    # The run looks at its first candidate and at every 128th after.
     last = wheel_number(4000000000, 1 + (looks - 1) * 128)
     want = expected(f"4000000000 e {last}")
     want = want[:want.rindex(b"\r\nElapsed")]

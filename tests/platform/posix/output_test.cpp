@@ -529,7 +529,7 @@ TEST(Output, AReaderThatGoesAwayEndsAnEndlessRunQuietly) {
 }
 
 // Text gathered before a stop has waited too long once the run goes on, and
-// the pass flushes it: every field after it must still follow it, once.
+// the listing flushes it: every field after it must still follow it, once.
 TEST(Output, ARunStoppedAndContinuedListsTheSameBytes) {
     std::vector<std::string> const args{"4000000000", "e", "4002000000"};
     // More than the pipe holds, so that the run is still listing at each

@@ -1,5 +1,5 @@
 // Gathered text goes out in pieces of the size the output was started with,
-// at most the capacity, through the passes' fields as through whole texts.
+// at most the capacity, through the listing's fields as through whole texts.
 #include "platform/shared/gathering.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The Windows services between passes: gathered text that has waited goes
+// The Windows services between candidates: gathered text that has waited goes
 // out.
 #include "platform/windows/windows_services.hpp"
 
@@ -15,9 +15,9 @@ namespace tarvello::platform {
 namespace {
 
 // Text gathered for a file that has waited 25 ms goes out at the next look
-// for a key, which the passes make between them; the process then ends
+// for a key, which the listing makes between candidates; the process then ends
 // without a flush of its own.
-TEST(WindowsServices, GatheredTextThatHasWaitedGoesOutBetweenPasses) {
+TEST(WindowsServices, GatheredTextThatHasWaitedGoesOutBetweenCandidates) {
     std::string const path = ::testing::TempDir() + "tarvello-stale-output.txt";
     EXPECT_EXIT(
         {
@@ -25,10 +25,10 @@ TEST(WindowsServices, GatheredTextThatHasWaitedGoesOutBetweenPasses) {
                 CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
             SetStdHandle(STD_OUTPUT_HANDLE, file);
             WindowsServices services(1);
-            WindowsServices::Passes passes = services.for_passes();
+            WindowsServices::Listing listing = services.for_listing();
             write_output("waited\n");
             Sleep(30);
-            (void)passes.key_waiting_now();
+            (void)listing.key_waiting_now();
             ExitProcess(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(TopOfTheRange, ProgramRuns,
                                                            4294967189, 4294967197, 4294967231, 4294967279, 4294967291}) +
                                                        none}));
 
-// A key ends the run after the pass that saw it. Every wheel number below
-// 17 x 17 is prime, so from 1 the n-th pass lists the n-th wheel number.
-TEST(Keys, AKeyEndsTheRunAfterThePassThatSawIt) {
+// A key ends the run after the candidate it was seen at. Every wheel number below
+// 17 x 17 is prime, so from 1 the n-th candidate is the n-th wheel number.
+TEST(Keys, AKeyEndsTheRunAfterTheCandidateItWasSeenAt) {
     struct Case {
         std::vector<std::string> args;
         std::size_t key_at_poll;  // 0: waiting at the start
@@ -107,7 +107,7 @@ constexpr std::uint64_t block = verdicts::ThreadedVerdicts::block_size;
 
 // Past the first block, whole blocks come listed, and the run looks for a
 // key after each: a key seen there ends the run after the block, with every
-// prime of it listed. In the first block every pass looks.
+// prime of it listed. In the first block every candidate looks.
 TEST(Keys, AKeySeenAfterAListedBlockEndsTheRunAfterIt) {
     struct Case {
         std::size_t key_at_poll;
@@ -126,12 +126,12 @@ TEST(Keys, AKeySeenAfterAListedBlockEndsTheRunAfterIt) {
     }
 }
 
-// Whole blocks listed where they are decided, against the passes writing
+// Whole blocks listed where they are decided, against the listing writing
 // field after field (verdicts on the run's own thread), and a sieve: over
 // every block boundary of a walk; a count that ends on the first, a middle,
 // the last but one and the last prime of a block; an ending value inside a block; and the top
 // of the range inside one. On 1, 2, 3 and 15 threads.
-TEST(Threads, ListedBlocksAreTheFieldsThePassesWriteOneByOne) {
+TEST(Threads, ListedBlocksAreTheFieldsTheListingWritesOneByOne) {
     std::uint32_t const from = 1'000'000'000;
     std::uint32_t const block_3 = value_at(from, 3 * block);
     std::uint32_t const block_3_last = value_at(from, 4 * block - 1);
@@ -187,7 +187,7 @@ TEST(Threads, ACountEndsTheRunInTheMiddleOfABlock) {
 }
 
 // The report is the clock's last reading less the start's: the run's own
-// reading before its first pass, on a clock that moves by a step a reading,
+// reading before its first candidate, on a clock that moves by a step a reading,
 // across its wrapping too, or as text is written, so that the fields count
 // and the banner does not. Where the small primes meet the ending value the
 // run's own reading is not taken: the report times the moment against

@@ -94,7 +94,7 @@ TEST(Lookahead, GivesTheVerdictOfEveryCandidateOfAWalk) {
 // Near 2^32 a helper's block takes longer than the lister's, so the second
 // block has helpers started, one after another, up to as many as a batch
 // ahead keeps busy.
-TEST(Lookahead, StopsItsHelpersWhenThePassStopsEarly) {
+TEST(Lookahead, StopsItsHelpersWhenTheListingStopsEarly) {
     auto const first = *place(4'000'000'000u);
     std::atomic<int> started{0};
     auto const start_thread = [&started](std::function<void()> work) {
@@ -150,7 +150,7 @@ TEST(Lookahead, GoesOnWithTheHelpersThatStarted) {
 // Walks of a few blocks, where the lister meets blocks that a helper is still
 // deciding: it must wait for them rather than decide them too, in the same
 // slot. Repeated, since whether the two meet depends on timing.
-TEST(Lookahead, ThePassWaitsForABlockThatAHelperHasClaimed) {
+TEST(Lookahead, TheListerWaitsForABlockThatAHelperHasClaimed) {
     std::uint32_t const from = 4'294'900'000u;
     std::uint32_t const last = 4'294'932'000u;
     auto const primes = testing::sieve_window(from, std::uint64_t{last} + 1);
@@ -179,7 +179,7 @@ using testing::thread_state;
 // is forced, so that every run meets it: the one helper is started holding
 // block 1, claimed before the lister could, and is let go only once the lister
 // has decided what it may ahead and sleeps, waiting for it.
-TEST(Lookahead, ThePassWaitsForTheBlockItsHelperIsDeciding) {
+TEST(Lookahead, TheListerWaitsForTheBlockItsHelperIsDeciding) {
     using namespace std::chrono_literals;
     std::uint32_t const from = 4'290'000'000u;
     auto const first = *place(from);

@@ -1,4 +1,4 @@
-// The passes' services (services.hpp) of a platform whose standard output
+// The listing's services (services.hpp) of a platform whose standard output
 // may be gathered (gathering.hpp): inline, and only now and then calling
 // out to the platform's services.
 #pragma once
@@ -11,38 +11,39 @@
 
 namespace tarvello::platform {
 
-// The run asks for the keyboard once per pass. Looking for real (a system
-// call) on the first pass and then on every 128th keeps system calls out of
-// nearly every pass, while a key still ends the run within 128 passes: well
-// under a millisecond, as a pass costs a few microseconds at most.
+// The run asks for the keyboard once per candidate. Looking for real (a system
+// call) at the first candidate and then at every 128th keeps system calls out of
+// nearly every candidate's turn, while a key still ends the run within 128
+// candidates: well
+// under a millisecond, as a candidate costs a few microseconds at most.
 class KeyLookCountdown {
 public:
     bool due() {
         if (--until_look_ != 0) [[likely]]
             return false;
-        until_look_ = passes_per_look;
+        until_look_ = candidates_per_look;
         return true;
     }
 
 private:
-    static constexpr std::uint32_t passes_per_look = 128;
+    static constexpr std::uint32_t candidates_per_look = 128;
     // Counted down and reset rather than counted up: a count that grows by
-    // one a pass the compiler merges with the run's position counter, and
-    // then keeps in memory, stored and loaded back on every pass.
+    // one a candidate the compiler merges with the run's position counter, and
+    // then keeps in memory, stored and loaded back at every candidate.
     std::uint32_t until_look_ = 1;
 };
 
 // FinalServices: the platform's final class of services, whose key_waiting
 // looks for a key for real, and whose tend_output_and_terminal keeps up what
-// the platform keeps up between passes (gathered text that has waited too
+// the platform keeps up between candidates (gathered text that has waited too
 // long goes out; a run that has come to the foreground takes the terminal).
 // Fields: the platform's GatheredFields for its standard output.
 template <class FinalServices, class Fields>
-class GatheringPasses {
+class GatheringListing {
 public:
-    explicit GatheringPasses(FinalServices& services) : services_(services) {}
-    GatheringPasses(GatheringPasses const&) = delete;
-    GatheringPasses& operator=(GatheringPasses const&) = delete;
+    explicit GatheringListing(FinalServices& services) : services_(services) {}
+    GatheringListing(GatheringListing const&) = delete;
+    GatheringListing& operator=(GatheringListing const&) = delete;
 
     void write_if(FieldChars field, bool shown) { fields_.write_if(field, shown); }
 

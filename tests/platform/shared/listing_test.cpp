@@ -1,7 +1,7 @@
-// The passes of a platform whose output gathers: the platform's own look
+// The listing's services of a platform whose output gathers: the platform's own look
 // for a key may write out gathered text that has waited too long, and the
 // fields then go on from where the gathering ends.
-#include "platform/shared/passes.hpp"
+#include "platform/shared/listing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,24 +51,24 @@ struct FlushingServices {
 
 using testing::field_of;
 
-TEST(GatheringPasses, FieldsGoOnFromWhereAFlushBeforeTheLookForAKeyLeftThem) {
+TEST(GatheringListing, FieldsGoOnFromWhereAFlushBeforeTheLookForAKeyLeftThem) {
     written.clear();
     gathered.forget();
     gathered.start(true, sink);
     FlushingServices services;
     std::string expected;
     {
-        GatheringPasses<FlushingServices, GatheredFields<gathered, write_text>> passes(services);
+        GatheringListing<FlushingServices, GatheredFields<gathered, write_text>> listing(services);
         for (int i = 0; i < 300; ++i) {
             char const c = static_cast<char>('a' + i % 26);
             bool const shown = i % 3 != 0;
-            passes.write_if(field_of(c), shown);
+            listing.write_if(field_of(c), shown);
             if (shown) expected += std::string(field_width, c);
-            EXPECT_FALSE(passes.key_waiting());
+            EXPECT_FALSE(listing.key_waiting());
         }
     }
     gathered.flush(sink);
-    EXPECT_EQ(services.looks, 3u) << "a look on the first pass and on every 128th after";
+    EXPECT_EQ(services.looks, 3u) << "a look at the first candidate and at every 128th after";
     EXPECT_EQ(services.tended_before_looks, 3u) << "the housekeeping before every look";
     EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " listed";
 }
