@@ -53,42 +53,41 @@ package() {
     -exec cp {} "$out/" \;
 }
 
-# tarball NAME ARCH STRIP: the static programs of a build, with the man page
-# and the texts, in one folder named as the file.
+# tarball NAME ARCH STRIP: the static copies of a build's programs, with the
+# man page and the texts, in one folder named as the file.
 tarball() {
   local name=$1 arch=$2 strip=$3
   local folder=tarvello-$version-linux-$arch
   local stage=$work/stage/$folder
   mkdir -p "$stage"
   for program in tarvello tarvello-verify; do
-    "$strip" -o "$stage/$program" "$work/$name/$program"
+    "$strip" -o "$stage/$program" "$work/$name/$program-static"
   done
   cp "$tree/man/tarvello.1" "$tree/README.md" "$tree/LICENSE" "$stage/"
   tar -C "$work/stage" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     --mode=go-w --format=gnu -cf - "$folder" | gzip -9n >"$out/$folder.tar.gz"
 }
 
-# The packages link the C library as the distribution has it. dpkg-shlibdeps
-# knows this machine's own libraries only, so a cross build's package
-# depends on the C library from the newest version of it that its program
-# needs.
-while read -r _ triple arch debian _ _ <&3; do
+# One build an architecture: the tarball takes its fully static copies,
+# and the packages its programs, which link the C library as the
+# distribution has it. dpkg-shlibdeps knows this machine's own libraries
+# only, so a cross build's package depends on the C library from the newest
+# version of it that its program needs.
+while read -r _ triple arch _ _ _ <&3; do
   if [ "$triple" = - ]; then
-    build linux-$arch -DTARVELLO_STATIC=ON
+    build linux-$arch -DTARVELLO_STATIC_COPIES=ON
     tarball linux-$arch "$arch" strip
-    build packages-$debian
-    package packages-$debian DEB
-    package packages-$debian RPM
+    package linux-$arch DEB
+    package linux-$arch RPM
     continue
   fi
   toolchain=$tree/cmake/$triple.cmake
-  build linux-$arch -DTARVELLO_STATIC=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  build linux-$arch -DTARVELLO_STATIC_COPIES=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain"
   tarball linux-$arch "$arch" "$triple-strip"
-  build packages-$debian -DCMAKE_TOOLCHAIN_FILE="$toolchain"
-  glibc=$("$triple-readelf" -V "$work/packages-$debian/tarvello" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' |
+  glibc=$("$triple-readelf" -V "$work/linux-$arch/tarvello" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' |
     sort -V | tail -n 1)
-  package packages-$debian DEB -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF -D "CPACK_DEBIAN_PACKAGE_DEPENDS=libc6 (>= $glibc)"
-  package packages-$debian RPM
+  package linux-$arch DEB -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF -D "CPACK_DEBIAN_PACKAGE_DEPENDS=libc6 (>= $glibc)"
+  package linux-$arch RPM
 done 3< <(grep -v "^#" "$tree/packaging/linux-architectures.txt")
 
 # A Windows program carries its link time unless told not to.
