@@ -7,6 +7,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,25 +210,30 @@ std::size_t threads_of(DWORD process) {
 }
 
 // The most threads seen in a run near 2^32 on TARVELLO_THREADS=setting,
-// where every helper the setting allows is called for: looked at as its
-// listing is read, a few hundred blocks of it.
-std::size_t most_threads_seen(char const* setting) {
+// into NUL, where the lister only hands blocks on and so calls for every
+// helper the setting allows: looked at every millisecond, 200 times, and on
+// until `awaited` threads are seen, the run ends or 30 s have gone by. (A
+// reader that paces the lister would call for fewer: helpers start only
+// for blocks that none has claimed yet.)
+std::size_t most_threads_seen(char const* setting, std::size_t awaited = 0) {
     SetEnvironmentVariableA("TARVELLO_THREADS", setting);
-    Pipe out;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE const out =
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     HANDLE const in = null_input();
-    PROCESS_INFORMATION const process = start({"4000000000"}, in, out.write, GetStdHandle(STD_ERROR_HANDLE));
+    PROCESS_INFORMATION const process = start({"4000000000"}, in, out, GetStdHandle(STD_ERROR_HANDLE));
     SetEnvironmentVariableA("TARVELLO_THREADS", nullptr);
-    CloseHandle(out.write);
+    CloseHandle(out);
     CloseHandle(in);
     std::size_t most = 0;
-    char buffer[16 * 1024];
-    DWORD got = 0;
-    for (int look = 0; look < 200 && ReadFile(out.read, buffer, sizeof buffer, &got, nullptr) && got > 0; ++look) {
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int look = 0; (look < 200 || most < awaited) && std::chrono::steady_clock::now() < deadline &&
+                       WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT;
+         ++look) {
         most = std::max(most, threads_of(process.dwProcessId));
     }
     TerminateProcess(process.hProcess, 0);
     WaitForSingleObject(process.hProcess, 60'000);
-    CloseHandle(out.read);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     return most;
@@ -237,7 +243,7 @@ std::size_t most_threads_seen(char const* setting) {
 // on one (whatever threads the system itself gives a process).
 TEST(Threads, ARunStartsTheHelpersTheSettingAllows) {
     std::size_t const one = most_threads_seen("1");
-    std::size_t const four = most_threads_seen("4");
+    std::size_t const four = most_threads_seen("4", one + 3);
     EXPECT_GT(one, 0u);
     EXPECT_EQ(four, one + 3);
 }
