@@ -157,9 +157,14 @@ case $what in
   again)
     source_dir=$1
     out=$2
-    # A minute after the first, so that any time of day that slipped in shows.
-    made=$(stat -c %Y "$out/SHA256SUMS")
-    while [ $(($(date +%s) - made)) -lt 60 ]; do sleep 5; done
+    # A minute after the first, so that any time of day that slipped in
+    # shows: the second run starts no sooner than a minute after the first
+    # run's first file was made, so each of its builds, made in the same
+    # order, comes a minute or more after the same build of the first (on
+    # two processors the first run takes longer than that, and nothing
+    # waits).
+    first=$(stat -c %Y "$out"/* | sort -n | head -n 1)
+    while [ $(($(date +%s) - first)) -lt 60 ]; do sleep 1; done
     git clone --quiet "$source_dir" "$scratch/clone"
     git -C "$scratch/clone" checkout --quiet "$(git -C "$source_dir" rev-parse HEAD)"
     # Under another host name, where one may be set, as a build on another
