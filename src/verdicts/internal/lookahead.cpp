@@ -144,6 +144,9 @@ std::uint64_t Lookahead::unclaimed_ahead() const {
     return first < end ? end - first : 0;
 }
 
+// Another helper while the blocks that nobody has claimed outnumber the
+// helpers started: one that is already up and claiming leaves fewer to
+// start for, so no helper starts with nothing to claim.
 void Lookahead::start_first_helpers() {
     std::uint64_t const wanted = policy_.helpers_to_start(most_helpers());
     for (std::uint64_t i = 0; i < std::min(wanted, unclaimed_ahead()); ++i) {
