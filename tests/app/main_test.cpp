@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -145,60 +147,73 @@ TEST(Settings, EveryRunnableKernelListsTheSameBytes) {
     }
 }
 
-// The calls to each kernel's function in a run of the built program on
-// TARVELLO_KERNEL=kernel, seen from outside it, as every kernel lists the
-// same bytes: gdb breaks on the function of every kernel this processor
-// runs (its file's name: mark_batch_sse41 for sse4.1), goes on at each
-// break, and counts them.
-std::vector<std::pair<std::string, int>> kernel_calls(std::string const& kernel) {
-    std::string script = "set pagination off\nset confirm off\nset environment TARVELLO_THREADS=1\n";
-    script += "set environment TARVELLO_KERNEL=" + kernel + "\n";
-    for (std::string name : kernels_this_processor_runs().names) {
-        std::erase(name, '.');
-        script += "break tarvello::wheel::mark_batch_" + name + "\ncommands\nsilent\ncontinue\nend\n";
-    }
-    script += "run 1000000 c 3000 < /dev/null > /dev/null\ninfo breakpoints\n";
-    std::string const path = ::testing::TempDir() + "tarvello-kernel-calls-" + kernel + ".gdb";
+// The calls that a run of the built program makes to each of functions,
+// seen from outside it and in their order: gdb breaks on each, goes on at
+// each break, and counts them. setup: gdb's lines before the run.
+std::vector<int> calls_seen_by_gdb(std::vector<std::string> const& functions, std::string const& setup,
+                                   std::string const& arguments) {
+    std::string script = "set pagination off\nset confirm off\n" + setup;
+    for (std::string const& function : functions) script += "break " + function + "\ncommands\nsilent\ncontinue\nend\n";
+    script += "run " + arguments + " < /dev/null > /dev/null\ninfo breakpoints\n";
+    static int scripts = 0;
+    std::string const path =
+        ::testing::TempDir() + "tarvello-calls-" + std::to_string(getpid()) + "-" + std::to_string(scripts++) + ".gdb";
     std::ofstream(path) << script;
     Launch launch;
     launch.program = "gdb";
     Ended const ended = run_tarvello({"-nx", "-batch", "-x", path, binary_path()}, {}, {}, launch);
     std::remove(path.c_str());
     EXPECT_EQ(ended.status, 0) << "gdb: " << ended.err;
-    // "N breakpoint keep y 0x... in tarvello::wheel::mark_batch_avx2(...)",
-    // then "\tbreakpoint already hit K times" once it has been hit.
-    std::vector<std::pair<std::string, int>> calls;
+    // "N breakpoint keep y 0x... in F(...)", then "\tbreakpoint already hit
+    // K times" once it has been hit.
+    std::vector<int> calls;
     std::istringstream lines(ended.out);
-    std::string_view const function = "mark_batch_";
     for (std::string line; std::getline(lines, line);) {
-        std::size_t const at = line.find(function);
-        if (at != std::string::npos) {
-            std::size_t const from = at + function.size();
-            calls.emplace_back(line.substr(from, line.find('(', from) - from), 0);
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) != 0 &&
+            line.find(" breakpoint ") != std::string::npos) {
+            calls.push_back(0);
         } else if (std::size_t const hit = line.find("already hit "); hit != std::string::npos && !calls.empty()) {
-            calls.back().second = std::stoi(line.substr(hit + 12));
+            calls.back() = std::stoi(line.substr(hit + 12));
         }
     }
     return calls;
 }
 
+bool gdb_runs() { return std::system("gdb --version >/dev/null 2>&1") == 0; }
+
+// The kernel a run of TARVELLO_KERNEL=kernel calls, as every kernel lists
+// the same bytes: each kernel's function this processor runs (its file's
+// name: mark_batch_sse41 for sse4.1) must be called by its own setting only.
 TEST(Settings, TheKernelTheSettingNamesIsTheOneTheRunCalls) {
     if (emulated()) GTEST_SKIP() << "gdb runs the native program only";
-    if (std::system("gdb --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gdb is not installed (apt-get install gdb)";
+    if (!gdb_runs()) GTEST_SKIP() << "gdb is not installed (apt-get install gdb)";
     std::vector<std::string> const names = kernels_this_processor_runs().names;
+    std::vector<std::string> functions;
+    for (std::string name : names) {
+        std::erase(name, '.');
+        functions.push_back("tarvello::wheel::mark_batch_" + name);
+    }
     for (std::string const& kernel : names) {
-        auto const calls = kernel_calls(kernel);
-        EXPECT_EQ(calls.size(), names.size()) << "breakpoints set for " << kernel;
-        std::string called_name = kernel;
-        std::erase(called_name, '.');
-        for (auto const& [function, count] : calls) {
-            if (function == called_name) {
-                EXPECT_GT(count, 0) << kernel << "'s function was never called";
+        auto const calls = calls_seen_by_gdb(
+            functions, "set environment TARVELLO_THREADS=1\nset environment TARVELLO_KERNEL=" + kernel + "\n",
+            "1000000 c 3000");
+        ASSERT_EQ(calls.size(), names.size()) << "breakpoints set for " << kernel;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == kernel) {
+                EXPECT_GT(calls[i], 0) << kernel << "'s function was never called";
             } else {
-                EXPECT_EQ(count, 0) << "TARVELLO_KERNEL=" << kernel << " called " << function;
+                EXPECT_EQ(calls[i], 0) << "TARVELLO_KERNEL=" << kernel << " called " << functions[i];
             }
         }
     }
+}
+
+// Its threads share one heap (platform/posix/threads.cpp), which the run
+// asks glibc for once.
+TEST(Threads, ARunAsksForOneHeapForEveryThread) {
+    if (emulated()) GTEST_SKIP() << "gdb runs the native program only";
+    if (!gdb_runs()) GTEST_SKIP() << "gdb is not installed (apt-get install gdb)";
+    EXPECT_EQ(calls_seen_by_gdb({"mallopt"}, "set environment TARVELLO_THREADS=4\n", "100 c 5"), std::vector<int>{1});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 namespace tarvello::platform {
 
 PosixServices::PosixServices(unsigned threads) : ThreadedPlatformServices(threads), keyboard_(STDIN_FILENO) {
+    share_one_heap();
     mode_t const output = start_output(STDOUT_FILENO);
     // Output into a pipe or a socket may go to a program that owns the
     // terminal (a pager, say), which keeps its own snapshot of the modes and

@@ -13,4 +13,7 @@ namespace tarvello::platform {
 // either way.
 std::optional<std::thread> start_quiet_thread(std::function<void()> work);
 
+// Before the first helper starts: every thread allocates from one heap.
+void share_one_heap();
+
 }  // namespace tarvello::platform

@@ -1,12 +1,19 @@
 // Helper threads that the system refuses, and that take no signals, in
 // the built program.
+#include "platform/posix/threads.hpp"
+
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -37,6 +44,34 @@ TEST(Threads, AThreadTheSystemRefusesIsNoError) {
         EXPECT_EQ(ended.status, 0);
     }
 }
+
+#if defined(__GLIBC__)
+// The heaps that glibc's allocator has, as malloc_info lists them.
+std::size_t heaps() {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* const info = open_memstream(&text, &size);
+    malloc_info(0, info);
+    std::fclose(info);
+    std::string const listed(text, size);
+    std::free(text);
+    std::size_t count = 0;
+    for (std::size_t at = listed.find("<heap nr="); at != std::string::npos; at = listed.find("<heap nr=", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Once a run shares one heap, a new thread's first allocation and free, as
+// a helper's std::thread does as it ends, take a heap that is there rather
+// than map one of its own.
+TEST(Threads, ANewThreadTakesNoHeapOfItsOwn) {
+    platform::share_one_heap();
+    std::size_t const before = heaps();
+    std::thread([] { std::free(std::malloc(64)); }).join();
+    EXPECT_EQ(heaps(), before);
+}
+#endif
 
 // The signals that a thread blocks, as the kernel reports them (SigBlk in
 // its status: a hexadecimal mask, bit n - 1 for signal n).
