@@ -79,6 +79,8 @@ unsigned Lookahead::helpers_started() const { return helpers_.started; }
 
 unsigned Lookahead::helpers_woken() const { return helpers_.woken; }
 
+unsigned Lookahead::helpers_watched() const { return handover_->watches; }
+
 void Lookahead::call_before_deciding(BeforeDeciding before_deciding) { before_deciding_ = std::move(before_deciding); }
 
 unsigned Lookahead::most_helpers() const {
@@ -130,8 +132,12 @@ bool Lookahead::decide_ahead(std::uint64_t block) {
 }
 
 std::uint64_t Lookahead::claim_end(std::uint64_t listing) const {
+    return std::min(listing + handover_->ring.size, walk_claim_end(listing));
+}
+
+std::uint64_t Lookahead::walk_claim_end(std::uint64_t listing) const {
     std::uint64_t const likely_end = std::max(likely_blocks_, listing + 1 + policy_.batch());
-    return std::min({listing + handover_->ring.size, blocks_, likely_end});
+    return std::min(blocks_, likely_end);
 }
 
 std::uint64_t Lookahead::unclaimed_ahead() const {
@@ -196,8 +202,14 @@ bool Lookahead::start_helper() {
 // first, with no system call.
 constexpr auto watch_for_work = std::chrono::microseconds(20);
 
-bool Lookahead::work_comes_soon() const {
-    Handover const& h = *handover_;
+// Only a full ring frees a slot as the lister moves on. At the walk's end
+// no work comes, and at a count's likely end it comes only if the count
+// runs past its estimate, for which the lister wakes a helper a batch at a
+// time: watching there would only burn the processor.
+bool Lookahead::work_comes_soon(std::uint64_t listing_seen) {
+    Handover& h = *handover_;
+    if (listing_seen + h.ring.size >= walk_claim_end(listing_seen)) return false;
+    h.watches.fetch_add(1, std::memory_order_relaxed);
     Clock::time_point const until = Clock::now() + watch_for_work;
     do {
         std::uint64_t const listing = h.listing_block;
@@ -216,7 +228,7 @@ void Lookahead::decide_as_helper() {
             std::uint64_t const listing = h.listing_block;
             if (listing == stop || block >= blocks_) return;
             if (block >= claim_end(listing)) {
-                if (!work_comes_soon()) {
+                if (!work_comes_soon(listing)) {
                     h.work_ahead.sleep_until(
                         [&] { return h.listing_block == stop || unclaimed_ahead() >= policy_.batch(); });
                 }

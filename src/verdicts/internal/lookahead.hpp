@@ -86,10 +86,12 @@ public:
         return {{listed.chars.data(), listed.bytes}, static_cast<std::uint32_t>(listed.bytes / field_width)};
     }
 
-    // How many helpers were started, and how many times one that slept was
-    // woken, for tests.
+    // How many helpers were started, how many times one that slept was
+    // woken, and how many times one watched for work before sleeping, for
+    // tests.
     unsigned helpers_started() const;
     unsigned helpers_woken() const;
+    unsigned helpers_watched() const;
 
     // For tests, which hold a thread in the middle of a block to force a
     // schedule: called on the deciding thread, whichever it is, with each
@@ -148,6 +150,9 @@ private:
         Doorbell block_ready;               // the lister sleeps here
         Doorbell work_ahead;                // helpers sleep here
         std::atomic<unsigned> starting{0};  // helpers started, not yet at work
+        // For tests: times a helper watched for work. On a line of its own,
+        // away from the claims.
+        alignas(64) std::atomic<unsigned> watches{0};
     };
 
     void take(std::uint64_t block);
@@ -158,6 +163,8 @@ private:
     // block listing: in the ring, in the walk, and not past the likely end by
     // more than a batch.
     std::uint64_t claim_end(std::uint64_t listing) const;
+    // The same but for the ring: where the walk ends, or its likely end.
+    std::uint64_t walk_claim_end(std::uint64_t listing) const;
     // The blocks that helpers may claim now, after the lister's own.
     std::uint64_t unclaimed_ahead() const;
     // Called by the lister only.
@@ -168,8 +175,9 @@ private:
     // Wakes a sleeping helper; false when none sleeps but those being woken.
     bool wake_helper();
     bool start_helper();
-    // On helpers: whether a block to claim comes within a short while.
-    bool work_comes_soon() const;
+    // On helpers, which find no block to claim while the lister reads block
+    // listing_seen: whether one comes within a short while.
+    bool work_comes_soon(std::uint64_t listing_seen);
     // A helper's life: it claims blocks and decides them, sleeping when
     // there is none to claim, until the run stops.
     void decide_as_helper();

@@ -258,6 +258,41 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
     EXPECT_EQ(verdicts.helpers_started(), 1u);
 }
 
+// A helper that finds no block to claim watches for one before it sleeps
+// only where the ring is full, which the lister empties as it moves on; at
+// a count's likely end it sleeps at once, as work comes there only if the
+// count runs past its estimate. The lister reads two blocks and stops; its
+// one helper claims what it may and goes to sleep.
+TEST(Lookahead, AHelperWatchesForWorkOnlyWhereTheRingHoldsItBack) {
+    struct Case {
+        char const* what;
+        std::uint64_t likely_length;
+        bool watched;
+    };
+    auto const first = *place(4'000'000'000u);
+    pid_t const lister = this_thread_id();
+    for (Case const& test : {Case{"the ring full", ~std::uint64_t{0}, true}, Case{"a count's likely end", 1, false}}) {
+        std::atomic<pid_t> helper{0};
+        auto const start_thread = [](std::function<void()> work) { return std::thread(std::move(work)); };
+        TestHelpers helpers(2, start_thread);
+        Lookahead verdicts(first, 4'294'967'295u, kernel, helpers, test.likely_length);
+        verdicts.call_before_deciding([&](std::uint64_t) {
+            if (this_thread_id() != lister) helper = this_thread_id();
+        });
+        auto c = first;
+        for (std::size_t i = 0; i < 2 * block_size; ++i) {
+            (void)verdicts.verdict_on(c);
+            ASSERT_TRUE(step(c));
+        }
+        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((helper == 0 || thread_state(helper) != 'S') && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(thread_state(helper), 'S') << test.what << ": the helper never went to sleep";
+        EXPECT_EQ(verdicts.helpers_watched() > 0, test.watched) << test.what;
+    }
+}
+
 // The lister comes to a block that a helper is still deciding, while the
 // other helpers have decided every block they may claim and sleep: it calls
 // on a sleeper at once, rather than asking the system for a new thread, and
