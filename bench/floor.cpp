@@ -1,7 +1,7 @@
 // The floor of a pool of threads on this machine, that tarvello's helpers
 // are measured against: the trial division of the walk from FIRST to LAST
 // split between THREADS threads that share nothing while they work.
-//   tarvello_floor FIRST LAST THREADS
+//   tarvello_floor FIRST LAST THREADS [together]
 // It prints the count of primes it found, for the comparison to check.
 //
 // What it costs on many threads beyond one thread's time is what any pool
@@ -14,6 +14,11 @@
 //   lister does;
 // - each thread works on its own stack, allocating nothing;
 // - it writes nothing but its count.
+// Its threads start one after another, tens of microseconds apart, so on a
+// short run they overlap less than tarvello's helpers, which claim blocks as
+// they come up. With "together", each waits, asleep, until all have
+// started, and then all decide at once: what a block costs when every
+// processor is busy.
 #include <pthread.h>
 
 #include <algorithm>
@@ -22,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "wheel/kernels/kernel_choice.hpp"
@@ -35,6 +41,7 @@ using tarvello::wheel::Candidate;
 constexpr std::size_t block_size = 2048;
 
 struct Share {
+    pthread_barrier_t* start_together;  // or null
     tarvello::wheel::Kernel kernel;
     Candidate first;
     std::uint64_t length;  // candidates in the walk
@@ -50,6 +57,7 @@ void* decide_share(void* argument) {
     std::array<bool, block_size> prime;
     tarvello::wheel::Workspace workspace;
     std::uint64_t primes = 0;
+    if (share.start_together) pthread_barrier_wait(share.start_together);
     for (std::uint64_t begin = std::uint64_t{share.thread} * block_size; begin < share.length;
          begin += std::uint64_t{share.threads} * block_size) {
         std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, share.length - begin));
@@ -73,18 +81,23 @@ std::optional<std::uint32_t> number(char const* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::uint32_t> const first = argc == 4 ? number(argv[1]) : std::nullopt;
-    std::optional<std::uint32_t> const last = argc == 4 ? number(argv[2]) : std::nullopt;
-    std::optional<std::uint32_t> const threads = argc == 4 ? number(argv[3]) : std::nullopt;
+    bool const arguments = argc == 4 || (argc == 5 && std::string_view(argv[4]) == "together");
+    std::optional<std::uint32_t> const first = arguments ? number(argv[1]) : std::nullopt;
+    std::optional<std::uint32_t> const last = arguments ? number(argv[2]) : std::nullopt;
+    std::optional<std::uint32_t> const threads = arguments ? number(argv[3]) : std::nullopt;
     std::optional<Candidate> const start = first ? tarvello::wheel::place(*first) : std::nullopt;
     if (!last || !threads || *threads == 0 || !start) {
-        std::fputs("usage: tarvello_floor FIRST LAST THREADS (FIRST on the wheel's range, THREADS at least 1)\n", stderr);
+        std::fputs("usage: tarvello_floor FIRST LAST THREADS [together] (FIRST on the wheel's range, THREADS at least 1)\n",
+                   stderr);
         return 2;
     }
+    pthread_barrier_t together;
+    pthread_barrier_init(&together, nullptr, *threads);
     tarvello::wheel::Kernel const kernel = tarvello::wheel::read_kernel_setting(nullptr)->mark_batch;
     std::uint64_t const length = tarvello::wheel::walk_length(*start, *last);
     std::vector<Share> shares(*threads);
-    for (unsigned t = 0; t < *threads; ++t) shares[t] = {kernel, *start, length, *last, t, *threads, 0};
+    pthread_barrier_t* const start_together = argc == 5 ? &together : nullptr;
+    for (unsigned t = 0; t < *threads; ++t) shares[t] = {start_together, kernel, *start, length, *last, t, *threads, 0};
     std::vector<pthread_t> pool(*threads);
     for (unsigned t = 1; t < *threads; ++t) {
         if (pthread_create(&pool[t], nullptr, decide_share, &shares[t]) != 0) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """How tarvello's helpers scale against the floor of a pool of threads
 (bench/floor.cpp: the same trial division split between threads that
-share nothing). For each run: the median wall time and processor time
-(user + system, all threads) on all usable processors over the same on
-one thread, tarvello's into /dev/null beside the floor's, in interleaved
+share nothing), its threads started one after another and started
+together. For each run: the median wall time and processor time (user +
+system, all threads) on all usable processors over the same on one
+thread, tarvello's into /dev/null beside the floors', in interleaved
 rounds. The floor decides the walk that tarvello's run lists, and must find
 as many primes. From the repository's root, after
 cmake --build --preset release; under taskset, "all" is the processors it
@@ -56,9 +57,9 @@ def timed(command, env=None):
 
 
 print(f"Medians of {rounds} interleaved rounds; ratios of {usable} threads to 1; into /dev/null.\n")
-print("| run | wall, 1 thread, ms: tarvello | floor | wall ratio: tarvello | floor "
-      "| processor time ratio: tarvello | floor |")
-print("|---|---:|---:|---:|---:|---:|---:|")
+print("| run | wall, 1 thread, ms: tarvello | floor | wall ratio: tarvello | floor | floor together "
+      "| processor time ratio: tarvello | floor | floor together |")
+print("|---|" + "---:|" * 8)
 for run in runs:
     if chosen and run[0] not in chosen:
         continue
@@ -66,17 +67,26 @@ for run in runs:
     first, last = run[0], str(last_prime)
     floor_count = subprocess.run([floor, first, last, str(usable)], stdout=subprocess.PIPE, text=True,
                                  check=True).stdout
-    if int(floor_count) != count:
+    # The wheel starts at 17; tarvello lists the primes below it by themselves.
+    below_wheel = sum(1 for prime in (2, 3, 5, 7, 11, 13) if prime >= int(first))
+    if int(floor_count) + below_wheel != count:
         sys.exit(f"{' '.join(run)}: the floor finds {floor_count.strip()} primes, tarvello lists {count}")
-    samples = {(who, threads): [] for who in ("tarvello", "floor") for threads in (1, usable)}
-    for _ in range(rounds):
-        for threads in (1, usable):
-            env = dict(os.environ, TARVELLO_THREADS=str(threads))
-            samples["tarvello", threads].append(timed([tarvello, *run], env))
-            samples["floor", threads].append(timed([floor, first, last, str(threads)]))
+    who_runs = ("tarvello", "floor", "together")
+    samples = {(who, threads): [] for who in who_runs for threads in (1, usable)}
+    commands = {("tarvello", threads): ([tarvello, *run], dict(os.environ, TARVELLO_THREADS=str(threads)))
+                for threads in (1, usable)}
+    commands |= {("floor", threads): ([floor, first, last, str(threads)], None) for threads in (1, usable)}
+    commands |= {("together", threads): ([floor, first, last, str(threads), "together"], None)
+                 for threads in (1, usable)}
+    order = list(commands)
+    for round_number in range(rounds):
+        # Turned round every other round: a run after one on a single thread
+        # finds the other processors' caches cold.
+        for key in order if round_number % 2 == 0 else reversed(order):
+            samples[key].append(timed(*commands[key]))
     median = {key: (statistics.median(w for w, _ in values), statistics.median(c for _, c in values))
               for key, values in samples.items()}
-    ratio = {who: [median[who, usable][i] / median[who, 1][i] for i in (0, 1)] for who in ("tarvello", "floor")}
-    print(f"| `{' '.join(run)}` | {median['tarvello', 1][0]:.1f} | {median['floor', 1][0]:.1f} "
-          f"| {ratio['tarvello'][0]:.2f} | {ratio['floor'][0]:.2f} "
-          f"| {ratio['tarvello'][1]:.2f} | {ratio['floor'][1]:.2f} |", flush=True)
+    ratio = {who: [median[who, usable][i] / median[who, 1][i] for i in (0, 1)] for who in who_runs}
+    print(f"| `{' '.join(run)}` | {median['tarvello', 1][0]:.1f} | {median['floor', 1][0]:.1f} | "
+          + " | ".join(f"{ratio[who][0]:.2f}" for who in who_runs) + " | "
+          + " | ".join(f"{ratio[who][1]:.2f}" for who in who_runs) + " |", flush=True)
