@@ -135,8 +135,11 @@ std::uint64_t Lookahead::claim_end(std::uint64_t listing) const {
     return std::min(listing + handover_->ring.size, walk_claim_end(listing));
 }
 
+// Up to the likely end while the lister is short of it: a block past it is
+// most likely decided for nothing. Once the lister is past it, the count
+// has run past its estimate, and helpers work a batch ahead.
 std::uint64_t Lookahead::walk_claim_end(std::uint64_t listing) const {
-    std::uint64_t const likely_end = std::max(likely_blocks_, listing + 1 + policy_.batch());
+    std::uint64_t const likely_end = listing < likely_blocks_ ? likely_blocks_ : listing + 1 + policy_.batch();
     return std::min(blocks_, likely_end);
 }
 

@@ -46,8 +46,9 @@ public:
     // on at most helpers.threads() threads in all, the caller's own
     // included: with 1, no thread is started. Each helper is started by
     // helpers, which outlives this. The lister will likely stop within likely_length
-    // candidates (a count of primes ends it, say), and helpers go no further
-    // ahead of that than a batch ahead of the lister. Where the memory for
+    // candidates (a count of primes ends it, say): helpers go no further
+    // than that while the lister is short of it, and a batch ahead of the
+    // lister once it is past it. Where the memory for
     // blocks ahead cannot be had, the run takes what one thread needs; where
     // even that cannot be had, this throws std::bad_alloc. With list_block,
     // each block's text is written where the block is decided, for
@@ -160,8 +161,8 @@ private:
     // block; false when there is none to decide.
     bool decide_ahead(std::uint64_t block);
     // One past the last block that may be claimed while the lister reads
-    // block listing: in the ring, in the walk, and not past the likely end by
-    // more than a batch.
+    // block listing: in the ring, in the walk, and not past the likely end
+    // (or a batch ahead of the lister once it is past it).
     std::uint64_t claim_end(std::uint64_t listing) const;
     // The same but for the ring: where the walk ends, or its likely end.
     std::uint64_t walk_claim_end(std::uint64_t listing) const;

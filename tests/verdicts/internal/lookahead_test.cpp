@@ -293,6 +293,51 @@ TEST(Lookahead, AHelperWatchesForWorkOnlyWhereTheRingHoldsItBack) {
     }
 }
 
+// A count likely ends within four blocks: while the lister is short of the
+// fourth, no block past it is decided, nor a helper woken for one. The
+// lister reads three blocks and waits for its helper to sleep, having
+// claimed all it may; then it reads the fourth.
+TEST(Lookahead, DecidesNothingPastACountsLikelyEndWhileTheListerIsShortOfIt) {
+    auto const first = *place(4'000'000'000u);
+    std::atomic<pid_t> helper{0};
+    auto const start_thread = [&helper](std::function<void()> work) {
+        return std::thread([&helper, work = std::move(work)] {
+            helper = this_thread_id();
+            work();
+        });
+    };
+    TestHelpers helpers(2, start_thread);
+    Lookahead verdicts(first, 4'294'967'295u, kernel, helpers, 4 * block_size);
+    std::mutex mutex;
+    std::uint64_t last_decided = 0;
+    verdicts.call_before_deciding([&](std::uint64_t block) {
+        std::lock_guard const lock(mutex);
+        last_decided = std::max(last_decided, block);
+    });
+    auto c = first;
+    auto const read_blocks = [&](std::size_t blocks) {
+        for (std::size_t i = 0; i < blocks * block_size; ++i) {
+            (void)verdicts.verdict_on(c);
+            ASSERT_TRUE(step(c));
+        }
+    };
+    auto const wait_for_the_helper_to_sleep = [&] {
+        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((helper == 0 || thread_state(helper) != 'S') && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(thread_state(helper), 'S') << "the helper never went to sleep";
+    };
+    read_blocks(3);
+    wait_for_the_helper_to_sleep();
+    unsigned const woken = verdicts.helpers_woken();
+    read_blocks(1);
+    wait_for_the_helper_to_sleep();
+    EXPECT_EQ(verdicts.helpers_woken(), woken);
+    std::lock_guard const lock(mutex);
+    EXPECT_EQ(last_decided, 3u);
+}
+
 // The lister comes to a block that a helper is still deciding, while the
 // other helpers have decided every block they may claim and sleep: it calls
 // on a sleeper at once, rather than asking the system for a new thread, and
