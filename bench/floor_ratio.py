@@ -88,5 +88,5 @@ for run in runs:
               for key, values in samples.items()}
     ratio = {who: [median[who, usable][i] / median[who, 1][i] for i in (0, 1)] for who in who_runs}
     print(f"| `{' '.join(run)}` | {median['tarvello', 1][0]:.1f} | {median['floor', 1][0]:.1f} | "
-          + " | ".join(f"{ratio[who][0]:.2f}" for who in who_runs) + " | "
-          + " | ".join(f"{ratio[who][1]:.2f}" for who in who_runs) + " |", flush=True)
+          + " | ".join(f"{ratio[who][0]:.3f}" for who in who_runs) + " | "
+          + " | ".join(f"{ratio[who][1]:.3f}" for who in who_runs) + " |", flush=True)
