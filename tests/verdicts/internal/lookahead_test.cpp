@@ -173,6 +173,15 @@ TEST(Lookahead, TheListerWaitsForABlockThatAHelperHasClaimed) {
 using testing::this_thread_id;
 using testing::thread_state;
 
+// Whether thread, once a thread sets it, goes to sleep within ten seconds.
+bool falls_asleep(std::atomic<pid_t> const& thread) {
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((thread == 0 || thread_state(thread) != 'S') && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::yield();
+    }
+    return thread != 0 && thread_state(thread) == 'S';
+}
+
 // The lister comes to a block that its helper has claimed and is still
 // deciding: it must wait for the helper's verdicts, neither deciding the
 // block itself too nor reading its slot before they are there. The schedule
@@ -247,11 +256,7 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
         }
     };
     read_blocks(2);  // the second block starts the helper
-    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((helper == 0 || thread_state(helper) != 'S') && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::yield();
-    }
-    ASSERT_EQ(thread_state(helper), 'S') << "the helper never went to sleep";
+    ASSERT_TRUE(falls_asleep(helper)) << "the helper never went to sleep";
     EXPECT_EQ(verdicts.helpers_woken(), 0u);
     read_blocks(16);  // more than a batch, which is at most half the ring
     EXPECT_GE(verdicts.helpers_woken(), 1u);
@@ -284,11 +289,7 @@ TEST(Lookahead, AHelperWatchesForWorkOnlyWhereTheRingHoldsItBack) {
             (void)verdicts.verdict_on(c);
             ASSERT_TRUE(step(c));
         }
-        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((helper == 0 || thread_state(helper) != 'S') && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::yield();
-        }
-        ASSERT_EQ(thread_state(helper), 'S') << test.what << ": the helper never went to sleep";
+        ASSERT_TRUE(falls_asleep(helper)) << test.what << ": the helper never went to sleep";
         EXPECT_EQ(verdicts.helpers_watched() > 0, test.watched) << test.what;
     }
 }
@@ -321,18 +322,11 @@ TEST(Lookahead, DecidesNothingPastACountsLikelyEndWhileTheListerIsShortOfIt) {
             ASSERT_TRUE(step(c));
         }
     };
-    auto const wait_for_the_helper_to_sleep = [&] {
-        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((helper == 0 || thread_state(helper) != 'S') && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::yield();
-        }
-        ASSERT_EQ(thread_state(helper), 'S') << "the helper never went to sleep";
-    };
     read_blocks(3);
-    wait_for_the_helper_to_sleep();
+    ASSERT_TRUE(falls_asleep(helper)) << "the helper never went to sleep";
     unsigned const woken = verdicts.helpers_woken();
     read_blocks(1);
-    wait_for_the_helper_to_sleep();
+    ASSERT_TRUE(falls_asleep(helper)) << "the helper never went back to sleep";
     EXPECT_EQ(verdicts.helpers_woken(), woken);
     std::lock_guard const lock(mutex);
     EXPECT_EQ(last_decided, 3u);
