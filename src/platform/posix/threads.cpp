@@ -7,7 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include "services/threaded_services.hpp"
+#include "platform/posix/placement.hpp"
 
 namespace tarvello::platform {
 
@@ -18,7 +18,7 @@ std::optional<std::thread> start_quiet_thread(std::function<void()> work) {
     sigset_t before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    std::optional<std::thread> thread = start_thread_if_possible(std::move(work));
+    std::optional<std::thread> thread = start_placed_thread(std::move(work));
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return thread;
 }
