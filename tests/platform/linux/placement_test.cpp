@@ -9,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "support/emulation.hpp"
+
 namespace tarvello::platform {
 namespace {
 
@@ -63,11 +65,15 @@ TEST(Placement, AHelperBeginsOffItsStartersProcessorThenRunsWhereverItsStarterMa
         ASSERT_TRUE(helper);
         helper->join();
         EXPECT_TRUE(CPU_EQUAL(&helper_affinity, &two)) << "start " << start << ": the helper kept a narrower affinity";
-        if (starter_before != starter_after) continue;
+        // An emulator starts threads of its own for the program's, and
+        // gives them the affinity only once they run.
+        if (testing::emulated() || starter_before != starter_after) continue;
         ++starts_seen;
         EXPECT_NE(began, starter_before) << "start " << start << ": the helper began on its starter's processor";
     }
-    EXPECT_GT(starts_seen, 0);
+    if (!testing::emulated()) {
+        EXPECT_GT(starts_seen, 0);
+    }
     cpu_set_t plain_affinity;
     std::thread([&] { plain_affinity = affinity_of_this_thread(); }).join();
     EXPECT_TRUE(CPU_EQUAL(&plain_affinity, &two)) << "a thread started afterwards is still kept off a processor";
