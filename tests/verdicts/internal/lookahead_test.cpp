@@ -51,6 +51,15 @@ using wheel::walk_length;
 // wheel's tests check that all agree.
 wheel::Kernel const kernel = wheel::runnable_kernels().front().mark_batch;
 
+// Asks verdicts, in order, for count candidates from c on, leaving c at the
+// next one; the walk holds them all.
+void read_candidates(Lookahead& verdicts, Candidate& c, std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        (void)verdicts.verdict_on(c);
+        ASSERT_TRUE(step(c));
+    }
+}
+
 // The candidates of a walk on which a Lookahead's verdict differs from
 // the sieve's, and the first of them.
 struct Disagreements {
@@ -105,10 +114,7 @@ TEST(Lookahead, StopsItsHelpersWhenTheListingStopsEarly) {
         TestHelpers helpers(8, start_thread);
         Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
         auto c = first;
-        for (std::size_t i = 0; i < 2 * block_size; ++i) {
-            (void)verdicts.verdict_on(c);
-            ASSERT_TRUE(step(c));
-        }
+        read_candidates(verdicts, c, 2 * block_size);
     }
     EXPECT_GE(started, 1);
     EXPECT_LE(started, 7);
@@ -249,16 +255,10 @@ TEST(Lookahead, AHelperThatSleptIsWokenAgainWhenThereIsWork) {
         if (this_thread_id() != lister) helper = this_thread_id();
     });
     auto c = first;
-    auto const read_blocks = [&](std::size_t blocks) {
-        for (std::size_t i = 0; i < blocks * block_size; ++i) {
-            (void)verdicts.verdict_on(c);
-            ASSERT_TRUE(step(c));
-        }
-    };
-    read_blocks(2);  // the second block starts the helper
+    read_candidates(verdicts, c, 2 * block_size);  // the second block starts the helper
     ASSERT_TRUE(falls_asleep(helper)) << "the helper never went to sleep";
     EXPECT_EQ(verdicts.helpers_woken(), 0u);
-    read_blocks(16);  // more than a batch, which is at most half the ring
+    read_candidates(verdicts, c, 16 * block_size);  // more than a batch, which is at most half the ring
     EXPECT_GE(verdicts.helpers_woken(), 1u);
     EXPECT_EQ(verdicts.helpers_started(), 1u);
 }
@@ -285,10 +285,7 @@ TEST(Lookahead, AHelperWatchesForWorkOnlyWhereTheRingHoldsItBack) {
             if (this_thread_id() != lister) helper = this_thread_id();
         });
         auto c = first;
-        for (std::size_t i = 0; i < 2 * block_size; ++i) {
-            (void)verdicts.verdict_on(c);
-            ASSERT_TRUE(step(c));
-        }
+        read_candidates(verdicts, c, 2 * block_size);
         ASSERT_TRUE(falls_asleep(helper)) << test.what << ": the helper never went to sleep";
         EXPECT_EQ(verdicts.helpers_watched() > 0, test.watched) << test.what;
     }
@@ -316,16 +313,10 @@ TEST(Lookahead, DecidesNothingPastACountsLikelyEndWhileTheListerIsShortOfIt) {
         last_decided = std::max(last_decided, block);
     });
     auto c = first;
-    auto const read_blocks = [&](std::size_t blocks) {
-        for (std::size_t i = 0; i < blocks * block_size; ++i) {
-            (void)verdicts.verdict_on(c);
-            ASSERT_TRUE(step(c));
-        }
-    };
-    read_blocks(3);
+    read_candidates(verdicts, c, 3 * block_size);
     ASSERT_TRUE(falls_asleep(helper)) << "the helper never went to sleep";
     unsigned const woken = verdicts.helpers_woken();
-    read_blocks(1);
+    read_candidates(verdicts, c, block_size);
     ASSERT_TRUE(falls_asleep(helper)) << "the helper never went back to sleep";
     EXPECT_EQ(verdicts.helpers_woken(), woken);
     std::lock_guard const lock(mutex);
@@ -397,17 +388,11 @@ TEST(Lookahead, CallsOnASleepingHelperBeforeAskingForAThread) {
         Lookahead verdicts(first, 4'294'967'295u, kernel, helpers, 5 * block_size);
         verdicts.call_before_deciding(before_deciding);
         auto c = first;
-        auto const read_blocks = [&](std::size_t blocks) {
-            for (std::size_t i = 0; i < blocks * block_size; ++i) {
-                (void)verdicts.verdict_on(c);
-                ASSERT_TRUE(step(c));
-            }
-        };
-        read_blocks(2);
+        read_candidates(verdicts, c, 2 * block_size);
         auto const give_up = std::chrono::steady_clock::now() + 10s;
         while (!others_asleep() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
         ASSERT_TRUE(others_asleep()) << test.what << ": the helpers never settled";
-        read_blocks(1);
+        read_candidates(verdicts, c, block_size);
         lister_at_held_block = true;
         (void)verdicts.verdict_on(c);
         EXPECT_EQ(verdicts.helpers_woken(), 1u) << test.what;
@@ -427,10 +412,7 @@ TEST(Lookahead, StartsNoThreadForARunThatOneBlockFinishes) {
     TestHelpers helpers(8, start_thread);
     Lookahead verdicts(first, 4'294'967'295u, kernel, helpers);
     auto c = first;
-    for (std::size_t i = 0; i < block_size; ++i) {
-        (void)verdicts.verdict_on(c);
-        ASSERT_TRUE(step(c));
-    }
+    read_candidates(verdicts, c, block_size);
     EXPECT_EQ(started, 0);
 }
 
@@ -464,10 +446,7 @@ TEST(Lookahead, StartsEveryHelperTheRingAllowsAtItsSecondBlock) {
             ~LetGo() { go = true; }
         } const let_go{helpers_go};
         auto c = first;
-        for (std::size_t i = 0; i <= block_size; ++i) {
-            (void)verdicts.verdict_on(c);
-            ASSERT_TRUE(step(c));
-        }
+        read_candidates(verdicts, c, block_size + 1);
         EXPECT_EQ(verdicts.helpers_started(), 4u) << test.what;
     }
 }
