@@ -2,7 +2,8 @@
 """How tarvello's helpers scale against the floor of a pool of threads
 (bench/floor.cpp: the same trial division split between threads that
 share nothing), its threads started one after another and started
-together. For each run: the median wall time and processor time (user +
+together, and against the plain pool that hands its blocks over in order
+to one thread, as a listing must. For each run: the median wall time and processor time (user +
 system, all threads) on all usable processors over the same on one
 thread, tarvello's into /dev/null beside the floors', in interleaved
 rounds. The floor decides the walk that tarvello's run lists, and must find
@@ -57,9 +58,9 @@ def timed(command, env=None):
 
 
 print(f"Medians of {rounds} interleaved rounds; ratios of {usable} threads to 1; into /dev/null.\n")
-print("| run | wall, 1 thread, ms: tarvello | floor | wall ratio: tarvello | floor | floor together "
-      "| processor time ratio: tarvello | floor | floor together |")
-print("|---|" + "---:|" * 8)
+print("| run | wall, 1 thread, ms: tarvello | floor | wall ratio: tarvello | floor | floor together | in order "
+      "| processor time ratio: tarvello | floor | floor together | in order |")
+print("|---|" + "---:|" * 10)
 for run in runs:
     if chosen and run[0] not in chosen:
         continue
@@ -71,13 +72,13 @@ for run in runs:
     below_wheel = sum(1 for prime in (2, 3, 5, 7, 11, 13) if prime >= int(first))
     if int(floor_count) + below_wheel != count:
         sys.exit(f"{' '.join(run)}: the floor finds {floor_count.strip()} primes, tarvello lists {count}")
-    who_runs = ("tarvello", "floor", "together")
+    who_runs = ("tarvello", "floor", "together", "in-order")
     samples = {(who, threads): [] for who in who_runs for threads in (1, usable)}
     commands = {("tarvello", threads): ([tarvello, *run], dict(os.environ, TARVELLO_THREADS=str(threads)))
                 for threads in (1, usable)}
     commands |= {("floor", threads): ([floor, first, last, str(threads)], None) for threads in (1, usable)}
-    commands |= {("together", threads): ([floor, first, last, str(threads), "together"], None)
-                 for threads in (1, usable)}
+    commands |= {(form, threads): ([floor, first, last, str(threads), form], None)
+                 for form in ("together", "in-order") for threads in (1, usable)}
     order = list(commands)
     for round_number in range(rounds):
         # Turned round every other round: a run after one on a single thread
