@@ -66,12 +66,14 @@ for run in runs:
         continue
     count, last_prime = listed_primes(run)
     first, last = run[0], str(last_prime)
-    floor_count = subprocess.run([floor, first, last, str(usable)], stdout=subprocess.PIPE, text=True,
-                                 check=True).stdout
     # The wheel starts at 17; tarvello lists the primes below it by themselves.
     below_wheel = sum(1 for prime in (2, 3, 5, 7, 11, 13) if prime >= int(first))
-    if int(floor_count) + below_wheel != count:
-        sys.exit(f"{' '.join(run)}: the floor finds {floor_count.strip()} primes, tarvello lists {count}")
+    for form in ([], ["together"], ["in-order"]):
+        floor_count = subprocess.run([floor, first, last, str(usable), *form], stdout=subprocess.PIPE, text=True,
+                                     check=True).stdout
+        if int(floor_count) + below_wheel != count:
+            sys.exit(f"{' '.join(run)}: the floor{' ' if form else ''}{' '.join(form)} finds {floor_count.strip()} "
+                     f"primes, tarvello lists {count}")
     who_runs = ("tarvello", "floor", "together", "in-order")
     samples = {(who, threads): [] for who in who_runs for threads in (1, usable)}
     commands = {("tarvello", threads): ([tarvello, *run], dict(os.environ, TARVELLO_THREADS=str(threads)))
