@@ -1,7 +1,7 @@
 // The floor of a pool of threads on this machine, that tarvello's helpers
 // are measured against: the trial division of the walk from FIRST to LAST
 // split between THREADS threads that share nothing while they work.
-//   tarvello_floor FIRST LAST THREADS [together]
+//   tarvello_floor FIRST LAST THREADS [together | in-order]
 // It prints the count of primes it found, for the comparison to check.
 //
 // What it costs on many threads beyond one thread's time is what any pool
@@ -27,7 +27,8 @@
 // counting each block's primes and freeing its slot. A thread with nothing
 // to do, the main one waiting for its next block or another for a free
 // slot, yields the processor and looks again. It writes no text: what it
-// costs beyond the floor is the handing over alone.
+// costs beyond the floor is the handing over alone. On one thread every
+// form is the plain one.
 #include <pthread.h>
 #include <sched.h>
 
