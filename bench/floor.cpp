@@ -53,12 +53,41 @@ using tarvello::wheel::Candidate;
 // Candidates a block, as in tarvello's look-ahead.
 constexpr std::size_t block_size = 2048;
 
-struct Share {
-    pthread_barrier_t* start_together;  // or null
+// The walk that every form decides, block by block.
+struct Walk {
     tarvello::wheel::Kernel kernel;
     Candidate first;
     std::uint64_t length;  // candidates in the walk
     std::uint32_t last;
+};
+
+std::uint64_t blocks_of(Walk const& walk) { return (walk.length + block_size - 1) / block_size; }
+
+std::size_t block_length(Walk const& walk, std::uint64_t block) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(block_size, walk.length - block * block_size));
+}
+
+// A thread's own room to decide a block in.
+struct Workspace {
+    std::array<std::uint32_t, block_size> candidates;
+    tarvello::wheel::Workspace kernel;
+};
+
+void decide(Walk const& walk, std::uint64_t block, bool* verdicts, Workspace& workspace) {
+    std::size_t const count = block_length(walk, block);
+    Candidate const start = *tarvello::wheel::advance(walk.first, block * block_size, walk.last);
+    tarvello::wheel::list_walk(start, count, workspace.candidates.data());
+    tarvello::wheel::mark_primes(walk.kernel, workspace.candidates.data(), count, verdicts, workspace.kernel);
+}
+
+std::uint64_t primes_in(Walk const& walk, std::uint64_t block, bool const* verdicts) {
+    return static_cast<std::uint64_t>(
+        std::count(verdicts, verdicts + static_cast<std::ptrdiff_t>(block_length(walk, block)), true));
+}
+
+struct Share {
+    pthread_barrier_t* start_together;  // or null
+    Walk walk;
     unsigned thread;
     unsigned threads;
     std::uint64_t primes;  // the answer
@@ -66,19 +95,13 @@ struct Share {
 
 void* decide_share(void* argument) {
     Share& share = *static_cast<Share*>(argument);
-    std::array<std::uint32_t, block_size> candidates;
-    std::array<bool, block_size> prime;
-    tarvello::wheel::Workspace workspace;
+    Workspace workspace;
+    std::array<bool, block_size> verdicts;
     std::uint64_t primes = 0;
     if (share.start_together) pthread_barrier_wait(share.start_together);
-    for (std::uint64_t begin = std::uint64_t{share.thread} * block_size; begin < share.length;
-         begin += std::uint64_t{share.threads} * block_size) {
-        std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, share.length - begin));
-        Candidate const start = *tarvello::wheel::advance(share.first, begin, share.last);
-        tarvello::wheel::list_walk(start, count, candidates.data());
-        tarvello::wheel::mark_primes(share.kernel, candidates.data(), count, prime.data(), workspace);
-        primes +=
-            static_cast<std::uint64_t>(std::count(prime.begin(), prime.begin() + static_cast<std::ptrdiff_t>(count), true));
+    for (std::uint64_t block = share.thread; block < blocks_of(share.walk); block += share.threads) {
+        decide(share.walk, block, verdicts.data(), workspace);
+        primes += primes_in(share.walk, block, verdicts.data());
     }
     share.primes = primes;
     return nullptr;
@@ -86,11 +109,7 @@ void* decide_share(void* argument) {
 
 // The in-order pool's ring, the one thing its threads share.
 struct InOrder {
-    tarvello::wheel::Kernel kernel;
-    Candidate first;
-    std::uint64_t length;  // candidates in the walk
-    std::uint32_t last;
-    std::uint64_t blocks;
+    Walk walk;
     std::size_t slots;
     std::unique_ptr<std::atomic<std::uint64_t>[]> ready;  // per slot: 1 + the block it holds
     std::unique_ptr<std::array<bool, block_size>[]> verdicts;
@@ -98,21 +117,12 @@ struct InOrder {
     alignas(64) std::atomic<std::uint64_t> taken{0};       // blocks the main thread has counted
 };
 
-std::size_t block_length(InOrder const& pool, std::uint64_t block) {
-    return static_cast<std::size_t>(std::min<std::uint64_t>(block_size, pool.length - block * block_size));
-}
-
 void* decide_in_order(void* argument) {
     InOrder& pool = *static_cast<InOrder*>(argument);
-    std::array<std::uint32_t, block_size> candidates;
-    tarvello::wheel::Workspace workspace;
-    for (std::uint64_t block = pool.next_block++; block < pool.blocks; block = pool.next_block++) {
+    Workspace workspace;
+    for (std::uint64_t block = pool.next_block++; block < blocks_of(pool.walk); block = pool.next_block++) {
         while (block >= pool.taken + pool.slots) sched_yield();
-        std::size_t const count = block_length(pool, block);
-        Candidate const start = *tarvello::wheel::advance(pool.first, block * block_size, pool.last);
-        tarvello::wheel::list_walk(start, count, candidates.data());
-        tarvello::wheel::mark_primes(pool.kernel, candidates.data(), count, pool.verdicts[block % pool.slots].data(),
-                                     workspace);
+        decide(pool.walk, block, pool.verdicts[block % pool.slots].data(), workspace);
         pool.ready[block % pool.slots] = block + 1;
     }
     return nullptr;
@@ -125,11 +135,9 @@ bool count_in_order(InOrder& pool, unsigned threads, std::uint64_t& primes) {
     for (pthread_t& decider : deciders) {
         if (pthread_create(&decider, nullptr, decide_in_order, &pool) != 0) return false;
     }
-    for (std::uint64_t block = 0; block < pool.blocks; ++block) {
+    for (std::uint64_t block = 0; block < blocks_of(pool.walk); ++block) {
         while (pool.ready[block % pool.slots] != block + 1) sched_yield();
-        bool const* const verdicts = pool.verdicts[block % pool.slots].data();
-        primes += static_cast<std::uint64_t>(
-            std::count(verdicts, verdicts + static_cast<std::ptrdiff_t>(block_length(pool, block)), true));
+        primes += primes_in(pool.walk, block, pool.verdicts[block % pool.slots].data());
         pool.taken = block + 1;
     }
     for (pthread_t const decider : deciders) pthread_join(decider, nullptr);
@@ -175,20 +183,14 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    tarvello::wheel::Kernel const kernel = tarvello::wheel::read_kernel_setting(nullptr)->mark_batch;
-    std::uint64_t const length = tarvello::wheel::walk_length(*start, *last);
+    Walk const walk{tarvello::wheel::read_kernel_setting(nullptr)->mark_batch, *start,
+                    tarvello::wheel::walk_length(*start, *last), *last};
     std::uint64_t primes = 0;
     bool started = false;
     // On one thread every form is the same: the main thread decides it all.
     if (form == "in-order" && *threads > 1) {
         std::size_t const slots = std::clamp<std::size_t>(4 * std::size_t{*threads}, 16, 128);
-        InOrder pool{kernel,
-                     *start,
-                     length,
-                     *last,
-                     (length + block_size - 1) / block_size,
-                     slots,
-                     std::make_unique<std::atomic<std::uint64_t>[]>(slots),
+        InOrder pool{walk, slots, std::make_unique<std::atomic<std::uint64_t>[]>(slots),
                      std::make_unique_for_overwrite<std::array<bool, block_size>[]>(slots)};
         started = count_in_order(pool, *threads, primes);
     } else {
@@ -196,7 +198,7 @@ int main(int argc, char** argv) {
         pthread_barrier_init(&together, nullptr, *threads);
         pthread_barrier_t* const start_together = form == "together" ? &together : nullptr;
         std::vector<Share> shares(*threads);
-        for (unsigned t = 0; t < *threads; ++t) shares[t] = {start_together, kernel, *start, length, *last, t, *threads, 0};
+        for (unsigned t = 0; t < *threads; ++t) shares[t] = {start_together, walk, t, *threads, 0};
         started = count_shared_out(shares, primes);
     }
     if (!started) {

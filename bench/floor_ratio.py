@@ -3,10 +3,10 @@
 (bench/floor.cpp: the same trial division split between threads that
 share nothing), its threads started one after another and started
 together, and against the plain pool that hands its blocks over in order
-to one thread, as a listing must. For each run: the median wall time and processor time (user +
-system, all threads) on all usable processors over the same on one
-thread, tarvello's into /dev/null beside the floors', in interleaved
-rounds. The floor decides the walk that tarvello's run lists, and must find
+to one thread, as a listing must. For each run: the median wall time and
+processor time (user + system, all threads) on all usable processors over
+the same on one thread, tarvello's into /dev/null beside the floors', in
+interleaved rounds. The floor decides the walk that tarvello's run lists, and must find
 as many primes. From the repository's root, after
 cmake --build --preset release; under taskset, "all" is the processors it
 allows.
